@@ -25,7 +25,9 @@ QColor LProgressBar::Unlit(int zone) const {
     return zone == 1 ? FFirstColor : zone == 2 ? FSecondColor : FThirdColor;
 }
 
-QColor LProgressBar::Lit(int zone) const { return zone == 1 ? FLFirstColor : zone == 2 ? FLSecondColor : FLThirdColor; }
+QColor LProgressBar::Lit(int zone) const {
+    return zone == 1 ? FLFirstColor : zone == 2 ? FLSecondColor : FLThirdColor;
+}
 
 QColor LProgressBar::SegmentColor(int k) const {
     return k >= 0 && k < SegmentCount() ? FSegments[std::size_t(k)] : QColor();
@@ -139,12 +141,24 @@ void LProgressBar::SetZoneColour(int zone, QColor& field, const QColor& c, bool 
     update();
 }
 
-void LProgressBar::SetFirstColor(const QColor& c) { SetZoneColour(1, FFirstColor, c, false); }
-void LProgressBar::SetSecondColor(const QColor& c) { SetZoneColour(2, FSecondColor, c, false); }
-void LProgressBar::SetThirdColor(const QColor& c) { SetZoneColour(3, FThirdColor, c, false); }
-void LProgressBar::SetLFirstColor(const QColor& c) { SetZoneColour(1, FLFirstColor, c, true); }
-void LProgressBar::SetLSecondColor(const QColor& c) { SetZoneColour(2, FLSecondColor, c, true); }
-void LProgressBar::SetLThirdColor(const QColor& c) { SetZoneColour(3, FLThirdColor, c, true); }
+void LProgressBar::SetFirstColor(const QColor& c) {
+    SetZoneColour(1, FFirstColor, c, false);
+}
+void LProgressBar::SetSecondColor(const QColor& c) {
+    SetZoneColour(2, FSecondColor, c, false);
+}
+void LProgressBar::SetThirdColor(const QColor& c) {
+    SetZoneColour(3, FThirdColor, c, false);
+}
+void LProgressBar::SetLFirstColor(const QColor& c) {
+    SetZoneColour(1, FLFirstColor, c, true);
+}
+void LProgressBar::SetLSecondColor(const QColor& c) {
+    SetZoneColour(2, FLSecondColor, c, true);
+}
+void LProgressBar::SetLThirdColor(const QColor& c) {
+    SetZoneColour(3, FLThirdColor, c, true);
+}
 
 void LProgressBar::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <cmath>
 #include <string>
 
 namespace {
@@ -50,9 +50,13 @@ double PeqFreqOfPosition(int freqPos) {
     return IndexToFreq(std::clamp(freqPos, PeqFreqPosMin, PeqFreqPosMax) + 170);
 }
 
-double PeqGainOfPosition(int gainPos) { return std::clamp(gainPos, PeqGainPosMin, PeqGainPosMax) * 0.1; }
+double PeqGainOfPosition(int gainPos) {
+    return std::clamp(gainPos, PeqGainPosMin, PeqGainPosMax) * 0.1;
+}
 
-double PeqQOfPosition(int qPos) { return QValueTable[std::size_t(std::clamp(qPos, PeqQPosMin, PeqQPosMax))]; }
+double PeqQOfPosition(int qPos) {
+    return QValueTable[std::size_t(std::clamp(qPos, PeqQPosMin, PeqQPosMax))];
+}
 
 QString PeqFreqText(int freqPos) {
     const double f = PeqFreqOfPosition(freqPos);
@@ -67,7 +71,9 @@ QString PeqGainText(double dB) {
     return QString::asprintf("%.15g", dB) + "dB";
 }
 
-QString PeqQText(int qPos) { return PeqThreeDigitsTwoDecimals(PeqQOfPosition(qPos)); }
+QString PeqQText(int qPos) {
+    return PeqThreeDigitsTwoDecimals(PeqQOfPosition(qPos));
+}
 
 int PeqFreqToIndex(double value, bool kilohertz) {
     if (kilohertz)
@@ -154,4 +160,6 @@ int PeqGainPosition(double dB) {
     return ClampInt(steps, PeqGainPosMin, PeqGainPosMax);
 }
 
-int PeqQPosition(double qIndex) { return ClampInt(std::trunc(qIndex), PeqQPosMin, PeqQPosMax); }
+int PeqQPosition(double qIndex) {
+    return ClampInt(std::trunc(qIndex), PeqQPosMin, PeqQPosMax);
+}

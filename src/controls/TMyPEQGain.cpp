@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
 #include <iterator>
@@ -30,9 +32,17 @@ const QColor BypassedTextColor(0x1b, 0x1e, 0x23);
 constexpr int MaxTypedLength = 7;
 const char* const BoxProperty = "peqBox";
 
+// Rows past the colour table start it again. Navy, maroon and the like are lifted so that the
+// number stays readable on the dark table; the hue stays that of the band's graph marker.
 QColor BandColour(int row) {
     const auto count = std::size(BandColorTable);
-    return QColor(BandColorTable[std::size_t(row) % count]);
+    QColor c(BandColorTable[std::size_t(row) % count]);
+    if (0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue() < 60) { // perceived brightness
+        float h, s, l;
+        c.getHslF(&h, &s, &l);
+        c.setHslF(h, s, 0.66f);
+    }
+    return c;
 }
 
 void SetRole(QWidget* w, QPalette::ColorRole role, const QColor& c) {
@@ -40,6 +50,30 @@ void SetRole(QWidget* w, QPalette::ColorRole role, const QColor& c) {
     p.setColor(role, c);
     w->setPalette(p);
 }
+
+// The type words carry blanks for the layout of fixed-width fonts; a narrow list shows them
+// without, so that " High Shelf " is not cut short.
+class PeqTypeList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        opt.currentText = opt.currentText.trimmed();
+        const QRect field =
+            style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        if (fontMetrics().horizontalAdvance(opt.currentText) > field.width()) {
+            QFont narrow = font();
+            narrow.setStretch(QFont::Condensed);
+            p.setFont(narrow);
+        }
+        p.drawComplexControl(QStyle::CC_ComboBox, opt);
+        p.drawControl(QStyle::CE_ComboBoxLabel, opt);
+    }
+};
 
 } // namespace
 
@@ -136,7 +170,7 @@ void TMyPEQGain::BuildRows() {
         row.udQ = makeUpDown(Box::Q);
         row.gain = makeBox("edGain", Box::Gain);
         row.udGain = makeUpDown(Box::Gain);
-        row.type = new QComboBox(this);
+        row.type = new PeqTypeList(this);
         row.type->setObjectName(QString("cbType%1").arg(r));
         row.type->setProperty("Tag", r);
         row.type->installEventFilter(this);
@@ -206,8 +240,8 @@ void TMyPEQGain::LayOut() {
     for (int r = 0; r < RowCapacity; ++r) {
         Row& row = FRows[std::size_t(r)];
         const bool shown = r < FChannelNumber;
-        QWidget* all[] = {row.number, row.freq, row.q, row.gain, row.type, row.bypass,
-                          row.udFreq, row.udQ, row.udGain};
+        QWidget* all[] = {row.number, row.freq,   row.q,   row.gain,  row.type,
+                          row.bypass, row.udFreq, row.udQ, row.udGain};
         if (!shown) {
             for (QWidget* x : all) {
                 x->hide();
@@ -231,7 +265,8 @@ void TMyPEQGain::LayOut() {
             ud->setVisible(FUpdownVisable);
             ++i;
         }
-        for (QWidget* x : std::initializer_list<QWidget*>{row.number, row.freq, row.q, row.gain, row.type, row.bypass})
+        for (QWidget* x :
+             std::initializer_list<QWidget*>{row.number, row.freq, row.q, row.gain, row.type, row.bypass})
             x->show();
     }
     update();
@@ -266,7 +301,8 @@ bool TMyPEQGain::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Wheel && OnPeqTypeMouseWheel) {
             auto* we = static_cast<QWheelEvent*>(event);
             bool handled = false;
-            OnPeqTypeMouseWheel(list, we->modifiers(), we->angleDelta().y(), we->position().toPoint(), handled);
+            OnPeqTypeMouseWheel(list, we->modifiers(), we->angleDelta().y(), we->position().toPoint(),
+                                handled);
             return handled;
         }
         return QFrame::eventFilter(watched, event);
@@ -400,7 +436,8 @@ void TMyPEQGain::SetColor(int row, const QColor& colour) {
         SetRole(e, QPalette::Text, colour);
 }
 
-void TMyPEQGain::SetEqParamValue(int row, double frequency, double qIndex, double gain, int type, bool bypass) {
+void TMyPEQGain::SetEqParamValue(int row, double frequency, double qIndex, double gain, int type,
+                                 bool bypass) {
     if (!ValidRow(row))
         return;
     Row& r = FRows[std::size_t(row)];
@@ -477,20 +514,32 @@ double TMyPEQGain::GetQValue(int row) const {
     return ValidRow(row) ? PeqQOfPosition(FRows[std::size_t(row)].qPos) : 0.0;
 }
 
-int TMyPEQGain::GetTypeValue(int row) const { return ValidRow(row) ? FRows[std::size_t(row)].type->currentIndex() : -1; }
+int TMyPEQGain::GetTypeValue(int row) const {
+    return ValidRow(row) ? FRows[std::size_t(row)].type->currentIndex() : -1;
+}
 
-bool TMyPEQGain::GetBypassValue(int row) const { return ValidRow(row) && FRows[std::size_t(row)].bypassFlag != 0; }
+bool TMyPEQGain::GetBypassValue(int row) const {
+    return ValidRow(row) && FRows[std::size_t(row)].bypassFlag != 0;
+}
 
-int TMyPEQGain::GetFreqPosition(int row) const { return ValidRow(row) ? FRows[std::size_t(row)].freqPos : 0; }
-int TMyPEQGain::GetGainPosition(int row) const { return ValidRow(row) ? FRows[std::size_t(row)].gainPos : 0; }
-int TMyPEQGain::GetQPosition(int row) const { return ValidRow(row) ? FRows[std::size_t(row)].qPos : 0; }
+int TMyPEQGain::GetFreqPosition(int row) const {
+    return ValidRow(row) ? FRows[std::size_t(row)].freqPos : 0;
+}
+int TMyPEQGain::GetGainPosition(int row) const {
+    return ValidRow(row) ? FRows[std::size_t(row)].gainPos : 0;
+}
+int TMyPEQGain::GetQPosition(int row) const {
+    return ValidRow(row) ? FRows[std::size_t(row)].qPos : 0;
+}
 
 void TMyPEQGain::SetEqTypeString(const QString& text, int k) {
     if (k >= 0 && k < FTypeWords.size())
         FTypeWords[k] = text;
 }
 
-void TMyPEQGain::SetBypassString(const QString& text) { FBypassWord = text; }
+void TMyPEQGain::SetBypassString(const QString& text) {
+    FBypassWord = text;
+}
 
 void TMyPEQGain::ChangeLanguage() {
     for (int r = 0; r < RowCapacity; ++r) {
@@ -555,20 +604,34 @@ QRect TMyPEQGain::RowRect(int row) const {
     return r.number->geometry().united(r.bypass->geometry());
 }
 
-QSize TMyPEQGain::sizeHint() const { return size(); }
+QSize TMyPEQGain::sizeHint() const {
+    return size();
+}
 
-QLineEdit* TMyPEQGain::FrequencyBox(int row) const { return ValidRow(row) ? FRows[std::size_t(row)].freq : nullptr; }
-QLineEdit* TMyPEQGain::QBox(int row) const { return ValidRow(row) ? FRows[std::size_t(row)].q : nullptr; }
-QLineEdit* TMyPEQGain::GainBox(int row) const { return ValidRow(row) ? FRows[std::size_t(row)].gain : nullptr; }
-QComboBox* TMyPEQGain::TypeList(int row) const { return ValidRow(row) ? FRows[std::size_t(row)].type : nullptr; }
+QLineEdit* TMyPEQGain::FrequencyBox(int row) const {
+    return ValidRow(row) ? FRows[std::size_t(row)].freq : nullptr;
+}
+QLineEdit* TMyPEQGain::QBox(int row) const {
+    return ValidRow(row) ? FRows[std::size_t(row)].q : nullptr;
+}
+QLineEdit* TMyPEQGain::GainBox(int row) const {
+    return ValidRow(row) ? FRows[std::size_t(row)].gain : nullptr;
+}
+QComboBox* TMyPEQGain::TypeList(int row) const {
+    return ValidRow(row) ? FRows[std::size_t(row)].type : nullptr;
+}
 QPushButton* TMyPEQGain::BypassButton(int row) const {
     return ValidRow(row) ? FRows[std::size_t(row)].bypass : nullptr;
 }
-QLabel* TMyPEQGain::NumberLabel(int row) const { return ValidRow(row) ? FRows[std::size_t(row)].number : nullptr; }
+QLabel* TMyPEQGain::NumberLabel(int row) const {
+    return ValidRow(row) ? FRows[std::size_t(row)].number : nullptr;
+}
 PeqUpDown* TMyPEQGain::FrequencyUpDown(int row) const {
     return ValidRow(row) ? FRows[std::size_t(row)].udFreq : nullptr;
 }
-PeqUpDown* TMyPEQGain::QUpDown(int row) const { return ValidRow(row) ? FRows[std::size_t(row)].udQ : nullptr; }
+PeqUpDown* TMyPEQGain::QUpDown(int row) const {
+    return ValidRow(row) ? FRows[std::size_t(row)].udQ : nullptr;
+}
 PeqUpDown* TMyPEQGain::GainUpDown(int row) const {
     return ValidRow(row) ? FRows[std::size_t(row)].udGain : nullptr;
 }

@@ -1,8 +1,8 @@
 #include "controls/PeqText.h"
 #include "protocol/Constants.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -42,18 +42,19 @@ constexpr int Rejected = std::numeric_limits<int>::min();
 
 // Typed texts, including both ends of every scale: out-of-scale values are limited, not refused.
 const TypedCase typedCases[] = {
-    {'f', "1.5kHz", 18},  {'f', "1.5K", 18},    {'f', "1.5k", 18},   {'f', "100", -100},  {'f', "25000", 130},
-    {'f', "9999999", 130}, {'f', "20.16k", 130}, {'f', "10", -170},   {'f', "0.0", -170},  {'f', "1,5", -170},
-    {'f', "19.7Hz", -170}, {'f', "1000", 0},     {'f', "1KHZ", 0},    {'f', "0", Rejected}, {'f', "1 kHz", Rejected},
-    {'f', "1k5", Rejected}, {'f', "", Rejected}, {'f', ".", Rejected}, {'f', "1.2.3", Rejected},
-    {'f', "-100", Rejected},
-    {'q', "200", 100},    {'q', "128", 100},    {'q', "9999999", 100}, {'q', "0.3", 0},   {'q', "0.0", 0},
-    {'q', "0.4", 0},      {'q', "1,5", 16},     {'q', "1", 16},       {'q', "10.1", 56},   {'q', "0", Rejected},
-    {'q', "-1", Rejected}, {'q', "1.0.", Rejected}, {'q', "", Rejected},
-    {'g', "3.25dB", 32},  {'g', "-15", -120},   {'g', "-12", -120},   {'g', "-999999", -120}, {'g', "12.5", 120},
-    {'g', "12", 120},     {'g', "9999999", 120}, {'g', "-0.7", -7},   {'g', "1-", 10},     {'g', "5-3", 50},
-    {'g', "0.1", 1},      {'g', "-0", 0},       {'g', "4.", Rejected}, {'g', "--1", Rejected}, {'g', "-", Rejected},
-    {'g', ".", Rejected}, {'g', "", Rejected},  {'g', "1.2.3", Rejected}, {'g', "x", Rejected},
+    {'f', "1.5kHz", 18},    {'f', "1.5K", 18},     {'f', "1.5k", 18},        {'f', "100", -100},
+    {'f', "25000", 130},    {'f', "9999999", 130}, {'f', "20.16k", 130},     {'f', "10", -170},
+    {'f', "0.0", -170},     {'f', "1,5", -170},    {'f', "19.7Hz", -170},    {'f', "1000", 0},
+    {'f', "1KHZ", 0},       {'f', "0", Rejected},  {'f', "1 kHz", Rejected}, {'f', "1k5", Rejected},
+    {'f', "", Rejected},    {'f', ".", Rejected},  {'f', "1.2.3", Rejected}, {'f', "-100", Rejected},
+    {'q', "200", 100},      {'q', "128", 100},     {'q', "9999999", 100},    {'q', "0.3", 0},
+    {'q', "0.0", 0},        {'q', "0.4", 0},       {'q', "1,5", 16},         {'q', "1", 16},
+    {'q', "10.1", 56},      {'q', "0", Rejected},  {'q', "-1", Rejected},    {'q', "1.0.", Rejected},
+    {'q', "", Rejected},    {'g', "3.25dB", 32},   {'g', "-15", -120},       {'g', "-12", -120},
+    {'g', "-999999", -120}, {'g', "12.5", 120},    {'g', "12", 120},         {'g', "9999999", 120},
+    {'g', "-0.7", -7},      {'g', "1-", 10},       {'g', "5-3", 50},         {'g', "0.1", 1},
+    {'g', "-0", 0},         {'g', "4.", Rejected}, {'g', "--1", Rejected},   {'g', "-", Rejected},
+    {'g', ".", Rejected},   {'g', "", Rejected},   {'g', "1.2.3", Rejected}, {'g', "x", Rejected},
 };
 
 TEST(PeqText, TypedTextsAreParsedAndLimited) {
@@ -109,8 +110,8 @@ TEST(PeqText, SetterValuesAreLimitedToTheScales) {
         double value;
         int freq, gain, q;
     } cases[] = {
-        {-1e300, -170, -120, 0}, {-5, -170, -50, 0}, {0, -170, 0, 0},        {1e300, 130, 120, 100},
-        {inf, 130, 120, 100},    {-inf, -170, -120, 0}, {nan, -170, 0, 0},    {100.9, -99, 120, 100},
+        {-1e300, -170, -120, 0}, {-5, -170, -50, 0},    {0, -170, 0, 0},   {1e300, 130, 120, 100},
+        {inf, 130, 120, 100},    {-inf, -170, -120, 0}, {nan, -170, 0, 0}, {100.9, -99, 120, 100},
         {25000, 130, 120, 100},  {5, -170, 50, 5},
     };
     for (const auto& c : cases) {

@@ -16,7 +16,9 @@
 
 namespace {
 
-QColor TextColour(const QLineEdit* e) { return e->palette().color(QPalette::Text); }
+QColor TextColour(const QLineEdit* e) {
+    return e->palette().color(QPalette::Text);
+}
 
 // A 5-row table of the effect EQ size in a shown, active window.
 class BandTable : public ::testing::Test {
@@ -66,12 +68,12 @@ struct RowEdit {
 };
 
 const RowEdit rowEdits[] = {
-    {'f', "1.5kHz", "1.52KHz", 18}, {'f', "1.5K", "1.52KHz", 18}, {'f', "100", "99.2Hz", -100},
+    {'f', "1.5kHz", "1.52KHz", 18},  {'f', "1.5K", "1.52KHz", 18}, {'f', "100", "99.2Hz", -100},
     {'f', "25000", "20.16KHz", 130}, {'f', "10", "19.7Hz", -170},  {'f', "1,5", "19.7Hz", -170},
-    {'f', "0", nullptr, 0},          {'f', "1k5", nullptr, 0},      {'q', "200", "128.00", 100},
-    {'q', "0.3", "0.40", 0},         {'q', "1,5", "1.00", 16},      {'q', "0", nullptr, 0},
-    {'g', "3.25dB", "3.2dB", 32},    {'g', "-15", "-12dB", -120},   {'g', "12.5", "12dB", 120},
-    {'g', "-0.7", "-0.7dB", -7},     {'g', "1-", "1dB", 10},        {'g', "4.", nullptr, 0},
+    {'f', "0", nullptr, 0},          {'f', "1k5", nullptr, 0},     {'q', "200", "128.00", 100},
+    {'q', "0.3", "0.40", 0},         {'q', "1,5", "1.00", 16},     {'q', "0", nullptr, 0},
+    {'g', "3.25dB", "3.2dB", 32},    {'g', "-15", "-12dB", -120},  {'g', "12.5", "12dB", 120},
+    {'g', "-0.7", "-0.7dB", -7},     {'g', "1-", "1dB", 10},       {'g', "4.", nullptr, 0},
     {'g', "--1", nullptr, 0},
 };
 
@@ -166,14 +168,15 @@ TEST_F(BandTable, WheelOverATypeListGoesToTheHandler) {
     changedRows.clear();
     QComboBox* seen = nullptr;
     int delta = 0;
-    peq->OnPeqTypeMouseWheel = [&](QComboBox* sender, Qt::KeyboardModifiers, int wheelDelta, QPoint, bool& handled) {
+    peq->OnPeqTypeMouseWheel = [&](QComboBox* sender, Qt::KeyboardModifiers, int wheelDelta, QPoint,
+                                   bool& handled) {
         seen = sender;
         delta = wheelDelta;
         handled = true;
     };
     QComboBox* list = peq->TypeList(1);
-    QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(list, &wheel);
     EXPECT_EQ(seen, list);
     EXPECT_EQ(seen->property("Tag").toInt(), 1);
@@ -314,7 +317,8 @@ TEST_F(BandTable, ChannelNumberIsLimitedAndShowsOnlyItsRows) {
 TEST(BandTableLayout, RowsArePlacedByTheTableSize) {
     struct {
         int w, h, rows, c, rowHeight;
-    } cases[] = {{452, 180, 5, 76, 29}, {610, 210, 5, 108, 35}, {538, 278, 6, 94, 41}, {520, 530, 20, 90, 24}};
+    } cases[] = {
+        {452, 180, 5, 76, 29}, {610, 210, 5, 108, 35}, {538, 278, 6, 94, 41}, {520, 530, 20, 90, 24}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.w);
         TMyPEQGain peq;
@@ -445,7 +449,8 @@ TEST(BandTableWords, BuiltInWordsAreTwelveCharacters) {
     EXPECT_EQ(peq.NumberLabel(0)->text(), "1");
     EXPECT_EQ(peq.NumberLabel(49)->text(), "50");
     EXPECT_EQ(peq.NumberLabel(0)->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
-    EXPECT_EQ(peq.NumberLabel(42)->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0)); // past the table
+    EXPECT_EQ(peq.NumberLabel(42)->palette().color(QPalette::WindowText),
+              QColor(0xFF, 0, 0)); // past the table
 }
 
 } // namespace
