@@ -27,7 +27,13 @@ const QColor TableFrameColor(0x3a, 0x40, 0x4a);
 const QColor TableTextColor(0xe6, 0xed, 0xf3);
 const QColor DefaultEditBackColor(0x25, 0x2a, 0x31);
 const QColor DefaultBypassBackColor(0x38, 0x3e, 0x48);
-const QColor BypassedTextColor(0x1b, 0x1e, 0x23);
+const QColor DarkTextColor(0x1b, 0x1e, 0x23);
+
+// Text that stays readable on a background the main window may choose (white boxes, silver buttons).
+QColor TextOn(const QColor& back) {
+    return 0.299 * back.red() + 0.587 * back.green() + 0.114 * back.blue() > 140 ? DarkTextColor
+                                                                                 : TableTextColor;
+}
 
 constexpr int MaxTypedLength = 7;
 const char* const BoxProperty = "peqBox";
@@ -208,6 +214,7 @@ void TMyPEQGain::ApplyBoxColours(int r) {
         QPalette p = w->palette();
         p.setColor(QPalette::Base, FEditBackColor);
         p.setColor(QPalette::Button, FEditBackColor); // a drop-down list is drawn as a button
+        p.setColor(QPalette::ButtonText, TextOn(FEditBackColor));
         w->setPalette(p);
     }
 }
@@ -217,7 +224,7 @@ void TMyPEQGain::ShowBypassColour(int r) {
     const bool on = FRows[std::size_t(r)].bypassFlag != 0;
     QPalette p = b->palette();
     p.setColor(QPalette::Button, on ? BypassedColor : FBypassBackColor);
-    p.setColor(QPalette::ButtonText, on ? BypassedTextColor : TableTextColor);
+    p.setColor(QPalette::ButtonText, TextOn(on ? BypassedColor : FBypassBackColor));
     b->setPalette(p);
 }
 
@@ -235,7 +242,8 @@ void TMyPEQGain::LayOut() {
     const int c = std::max(1, (width() - 68) / 5);
     const int h = std::max(1, (height() - FTopBottomSpace - titleSpace - 16) / rows);
     const int boxHeight = std::clamp(h - 2, 12, fontMetrics().height() + 8);
-    FNormalTextColor = FRows[0].freq->palette().color(QPalette::Text);
+    // The normal text colour follows the box background, not row 0's text, which may be highlighted.
+    FNormalTextColor = TextOn(FEditBackColor);
     const int w = FUpdownVisable ? c - 20 : c;
     for (int r = 0; r < RowCapacity; ++r) {
         Row& row = FRows[std::size_t(r)];
@@ -582,9 +590,17 @@ void TMyPEQGain::SetLabelColor(const QColor& c) {
 void TMyPEQGain::SetEditBackColor(const QColor& c) {
     if (c == FEditBackColor)
         return;
+    const QColor oldNormal = FNormalTextColor;
     FEditBackColor = c;
-    for (int r = 0; r < RowCapacity; ++r)
+    FNormalTextColor = TextOn(c);
+    for (int r = 0; r < RowCapacity; ++r) {
         ApplyBoxColours(r);
+        for (QLineEdit* e :
+             {FRows[std::size_t(r)].freq, FRows[std::size_t(r)].q, FRows[std::size_t(r)].gain}) {
+            if (e->palette().color(QPalette::Text) == oldNormal)
+                SetRole(e, QPalette::Text, FNormalTextColor);
+        }
+    }
     RePaint();
 }
 

@@ -300,6 +300,22 @@ TEST_F(BandTable, HighlightFollowsTheCurrentRow) {
     EXPECT_TRUE(green(1));
 }
 
+// The main window's own colours (white boxes, silver buttons) keep every text readable.
+TEST_F(BandTable, LightColoursGetDarkText) {
+    peq->FrequencyBox(0)->clearFocus();
+    peq->SetNowIndex(1);
+    peq->SetEditBackColor(Qt::white);
+    peq->SetBypassBackColor(QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_LT(TextColour(peq->QBox(0)).lightness(), 60);
+    EXPECT_EQ(TextColour(peq->QBox(1)), TMyPEQGain::HighlightColor);
+    EXPECT_LT(peq->BypassButton(0)->palette().color(QPalette::ButtonText).lightness(), 60);
+    peq->SetNowIndex(2);
+    EXPECT_LT(TextColour(peq->QBox(1)).lightness(), 60);
+    peq->resize(452, 200); // a layout while row 2 is highlighted leaves the normal colour alone
+    peq->SetNowIndex(3);
+    EXPECT_LT(TextColour(peq->QBox(2)).lightness(), 60);
+}
+
 TEST_F(BandTable, ChannelNumberIsLimitedAndShowsOnlyItsRows) {
     EXPECT_TRUE(peq->FrequencyBox(4)->isVisible());
     EXPECT_FALSE(peq->FrequencyBox(5)->isVisible());
