@@ -6,222 +6,64 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace ImageLayout;
+
 namespace {
 
-// Image layout.
-constexpr int InputBlockSize = 232;
-constexpr int BankASize = 98;
-constexpr int BankBSize = 80;
-constexpr int BandSize = 6;
-constexpr int EchoEqAt = 1096;
-constexpr int EchoWordsAt = 1144;
-constexpr int ReverbEqAt = 1162;
-constexpr int EffectBlockAt = EchoEqAt;
-
-constexpr int InputBlock(int ch) {
-    return 8 + InputBlockSize * ch;
-}
-constexpr int BankA(int ch) {
-    return 704 + BankASize * (ch - 3);
-}
-constexpr int BankB(int ch) {
-    return 1228 + BankBSize * (ch - 3);
+constexpr std::size_t InputWordAt(int channel, InputField f) {
+    return static_cast<std::size_t>(InputStart + InputBlockSize * channel) + static_cast<std::size_t>(f);
 }
 
-// Input block words.
-constexpr int InGate = 204;
-constexpr int InXoverLowGain = 206;
-constexpr int InXoverLowFreq = 208;
-constexpr int InXoverHighGain = 210;
-constexpr int InXoverHighFreq = 212;
-constexpr int InXoverMode = 214;
-constexpr int InGain = 216;
-constexpr int InLimit = 218;
-constexpr int InPolarity = 220;
-constexpr int InFbt = 222;
+constexpr std::size_t Rvb(ReverbField f) {
+    return static_cast<std::size_t>(f);
+}
 
-// Output block fields; the balances are banked, the rest live in bank A only.
-constexpr int OutBalance = 72;
-constexpr int OutComp = 80;
-constexpr int OutPolarity = 90;
-
-constexpr int MicHighPassBand = 21;
-constexpr int MusicHighPassBand = 11;
-constexpr int SubHighPassBand = 6;
-constexpr int SubLowPassBand = 7;
-constexpr int SubChannel = 5;
-
-constexpr int KeyShiftAt = 696;
-constexpr int InSelAt = 698;
-constexpr int DvdPreGainAt = 700;
-constexpr int BgmPreGainAt = 702;
-constexpr int AgcAt = 996;
-constexpr int EchoPreDelayAt = 1144;
-constexpr int EchoDelayAt = 1146;
-constexpr int EchoDelay2At = 1148;
-constexpr int EchoRepeatAt = 1150;
-constexpr int EchoRepeat2At = 1152;
-constexpr int EchoGainAt = 1154;
-constexpr int EchoDirectAt = 1156;
-constexpr int EchoTypeAt = 1158;
-constexpr int EchoStereoAt = 1160;
-constexpr int RvbPreDelayAt = 1210;
-constexpr int RvbSpaceAt = 1212;
-constexpr int RvbExciterAt = 1214;
-constexpr int RvbReflectAt = 1216;
-constexpr int RvbGainAt = 1218;
-constexpr int RvbTimeAt = 1220;
-constexpr int RvbPolarityAt = 1222;
-constexpr int EffectVolumeAt = 1224;
-constexpr int EffectLimitAt = 1226;
-constexpr int MuteAt = 1548;
-constexpr int HiModeAt = 1550;
-constexpr int MicEqBypassAt = 1552;
-constexpr int MicLinkAt = 1554;
-constexpr int MicVolumeAt = 1556;
-constexpr int MicLimitAt = 1558;
-constexpr int WorkStatusAt = 1560;
-constexpr int EqBypassMaskAt = 1566;
+// Echo words in image order.
+constexpr std::size_t EchoWord(int i) {
+    return EchoWords + 2 * static_cast<std::size_t>(i);
+}
+constexpr std::size_t EchoPreDelayAt = EchoWord(0);
+constexpr std::size_t EchoDelayAt = EchoWord(1);
+constexpr std::size_t EchoDelay2At = EchoWord(2);
+constexpr std::size_t EchoRepeatAt = EchoWord(3);
+constexpr std::size_t EchoRepeat2At = EchoWord(4);
+constexpr std::size_t EchoGainAt = EchoWord(5);
+constexpr std::size_t EchoDirectAt = EchoWord(6);
+constexpr std::size_t EchoTypeAt = EchoWord(7);
+constexpr std::size_t EchoStereoAt = EchoWord(8);
 
 constexpr std::uint16_t FlatGain = 120;
-constexpr int ReverbChannel = 8;
 
 bool IsInput(int ch) {
-    return ch >= 0 && ch <= 2;
+    return ch >= ChMicA && ch <= ChMusic;
 }
 bool IsMic(int ch) {
-    return ch == 0 || ch == 1;
+    return ch == ChMicA || ch == ChMicB;
 }
 bool IsOutput(int ch) {
-    return ch >= 3 && ch <= 6;
+    return ch >= ChOut1 && ch <= ChOut4;
 }
 
-int MuteBit(int item) {
-    switch (item) {
-    case 13:
-        return 0;
-    case 0:
-        return 1;
-    case 2:
-        return 2;
-    case 3:
-        return 3;
-    case 4:
-        return 4;
-    case 5:
-        return 5;
-    case 6:
-        return 6;
-    case 10:
-        return 7;
-    case 12:
-        return 8;
-    default:
-        return -1;
-    }
+// Only Out3 carries a high cut; at that place the other outputs hold EQ
+// bands (Out1) or reserved records.
+int LowPassOffset(OutputBank bank, int ch) {
+    return ch == ChOut3 ? BandOffset(bank, ch, Out3LowPassBand) : -1;
 }
 
-int DelayAt(int item) {
-    switch (item) {
-    case 4:
-        return 894;
-    case 5:
-        return 992;
-    case 9:
-        return 796;
-    case 10:
-        return 798;
-    case 11:
-        return 1090;
-    case 12:
-        return 1092;
-    default:
-        return -1;
-    }
+int LimitOffset(int ch) {
+    if (ch == ChMicA)
+        return static_cast<int>(MicMasterLimit);
+    if (ch == ChMicB || ch == ChMusic)
+        return static_cast<int>(InputWordAt(ch, InputField::Limit));
+    return ch >= ChOut1 ? static_cast<int>(Rvb(ReverbField::EffectLimit)) : -1;
 }
 
-std::uint16_t ReadWord(const std::uint8_t* img, int at) {
-    return static_cast<std::uint16_t>(img[at] | (img[at + 1] << 8));
-}
-
-void WriteWord(std::uint8_t* img, int at, std::uint16_t v) {
-    img[at] = static_cast<std::uint8_t>(v & 0xFF);
-    img[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-PeqBand ReadBand(const std::uint8_t* img, int at) {
-    PeqBand b{};
-    b.gain = ReadWord(img, at);
-    b.freq = ReadWord(img, at + 2);
-    b.q = img[at + 4];
-    b.type = img[at + 5];
-    return b;
-}
-
-void WriteBand(std::uint8_t* img, int at, const PeqBand& b) {
-    WriteWord(img, at, b.gain);
-    WriteWord(img, at + 2, b.freq);
-    img[at + 4] = b.q;
-    img[at + 5] = b.type;
-}
-
-std::uint8_t* Raw(UnitImage& image) {
-    return image.Bytes().data();
-}
-const std::uint8_t* Raw(const UnitImage& image) {
-    return image.Bytes().data();
-}
-
-// Where band `band` of channel `ch` lives, with output bank A or B chosen
-// by the caller; -1 when the channel has no such band.
-int BandAt(int ch, int band, bool bankA) {
-    if (band < 0)
-        return -1;
+int PolarityOffset(int ch) {
     if (IsInput(ch))
-        return band < LUnitControl::InputBandSlots ? InputBlock(ch) + BandSize * band : -1;
-    if (IsOutput(ch)) {
-        if (band >= LUnitControl::OutputBandSlots)
-            return -1;
-        return (bankA ? BankA(ch) : BankB(ch)) + BandSize * band;
-    }
-    if (ch == 7 || ch == 8) {
-        if (band >= LUnitControl::EffectBandSlots)
-            return -1;
-        return (ch == 7 ? EchoEqAt : ReverbEqAt) + BandSize * band;
-    }
-    return -1;
-}
-
-// The cut filters: only the inputs and the subwoofer carry them. The other
-// outputs hold EQ bands (Out1) or reserved records at those places.
-int HighPassAt(int ch, bool bankA) {
-    if (IsMic(ch))
-        return BandAt(ch, MicHighPassBand, bankA);
-    if (ch == 2)
-        return BandAt(ch, MusicHighPassBand, bankA);
-    if (ch == SubChannel)
-        return BandAt(ch, SubHighPassBand, bankA);
-    return -1;
-}
-
-int LowPassAt(int ch, bool bankA) {
-    return ch == SubChannel ? BandAt(ch, SubLowPassBand, bankA) : -1;
-}
-
-int LimitAt(int ch) {
-    if (ch == 0)
-        return MicLimitAt;
-    if (ch == 1 || ch == 2)
-        return InputBlock(ch) + InLimit;
-    return ch >= 3 ? EffectLimitAt : -1;
-}
-
-int PolarityAt(int ch) {
-    if (IsInput(ch))
-        return InputBlock(ch) + InPolarity;
+        return static_cast<int>(InputWordAt(ch, InputField::Polarity));
     if (IsOutput(ch))
-        return BankA(ch) + OutPolarity;
-    return ch == ReverbChannel ? RvbPolarityAt : -1;
+        return BankBase(OutputBank::A, ch) + static_cast<int>(OutPolarity);
+    return ch == ChReverbEq ? static_cast<int>(Rvb(ReverbField::Polarity)) : -1;
 }
 
 QString NameText(const std::uint8_t* bytes, int size) {
@@ -248,25 +90,20 @@ void LUnitControl::Send(const LCmd& cmd, bool force, bool always) {
 
 void LUnitControl::SetGain(int channel, int value) {
     if (IsInput(channel))
-        WriteWord(Raw(image_), InputBlock(channel) + InGain, static_cast<std::uint16_t>(value));
+        image_.SetWord(InputWordAt(channel, InputField::Gain), static_cast<std::uint16_t>(value));
     Send(CM_MCS_GAIN(Address(), static_cast<std::uint8_t>(channel), static_cast<std::uint16_t>(value)),
          false);
 }
 
 void LUnitControl::SetLimit(int channel, std::uint8_t value) {
-    if (int at = LimitAt(channel); at >= 0)
-        WriteWord(Raw(image_), at, value);
+    if (int at = LimitOffset(channel); at >= 0)
+        image_.SetWord(at, value);
     Send(CM_MCS_LIMIT(Address(), static_cast<std::uint8_t>(channel), value), false);
 }
 
 void LUnitControl::SetComp(int channel, const CompRecord& comp) {
     if (IsOutput(channel)) {
-        std::uint8_t* img = Raw(image_);
-        const int at = BankA(channel) + OutComp;
-        WriteWord(img, at, comp.ratio);
-        WriteWord(img, at + 2, comp.attack);
-        WriteWord(img, at + 4, comp.release);
-        WriteWord(img, at + 6, comp.threshold);
+        image_.SetComp(channel, comp);
     }
     Send(CM_MCS_COMP(Address(), static_cast<std::uint8_t>(channel), comp), false);
 }
@@ -282,16 +119,16 @@ void LUnitControl::SetComp(int channel, std::uint16_t ratio, std::uint16_t attac
 }
 
 void LUnitControl::SetPolarity(std::uint8_t channel, std::uint8_t value) {
-    if (int at = PolarityAt(channel); at >= 0)
-        WriteWord(Raw(image_), at, value);
+    if (int at = PolarityOffset(channel); at >= 0)
+        image_.SetWord(at, value);
     Send(CM_MCS_POLARITY(Address(), channel, value), false);
 }
 
 void LUnitControl::StorePeq(int channel, int band, const PeqBand& record, std::uint8_t bypass) {
-    const int at = BandAt(channel, band, GetHiMode() == 1);
+    const int at = BandOffset(image_.CurrentBank(), channel, band);
     if (at < 0)
         return;
-    WriteBand(Raw(image_), at, record);
+    image_.SetBandAt(at, record);
     if (std::uint8_t* flag = BypassFlag(channel, band))
         *flag = bypass ? 1 : 0;
 }
@@ -318,8 +155,8 @@ void LUnitControl::SetPeqForced(int channel, int band, const PeqBand& record, st
 }
 
 void LUnitControl::StoreHighPass(int channel, const PeqBand& record) {
-    if (int at = HighPassAt(channel, GetHiMode() == 1); at >= 0)
-        WriteBand(Raw(image_), at, record);
+    if (int at = HighPassOffset(image_.CurrentBank(), channel); at >= 0)
+        image_.SetBandAt(at, record);
 }
 
 void LUnitControl::SetHighPass(int channel, const PeqBand& record) {
@@ -333,59 +170,57 @@ void LUnitControl::SetHighPassForced(int channel, const PeqBand& record) {
 }
 
 void LUnitControl::SetLowPass(int channel, const PeqBand& record) {
-    if (int at = LowPassAt(channel, GetHiMode() == 1); at >= 0)
-        WriteBand(Raw(image_), at, record);
+    if (int at = LowPassOffset(image_.CurrentBank(), channel); at >= 0)
+        image_.SetBandAt(at, record);
     Send(CM_MCS_LOW_PASS(Address(), static_cast<std::uint8_t>(channel), record.freq, record.type), false);
 }
 
 void LUnitControl::SetBal(int channel, int source, std::uint16_t value) {
-    if (IsOutput(channel) && source >= 0 && source <= 3) {
-        const int block = GetHiMode() == 1 ? BankA(channel) : BankB(channel);
-        WriteWord(Raw(image_), block + OutBalance + 2 * source, value);
-    }
+    if (int at = BalanceOffset(image_.CurrentBank(), channel, source); at >= 0)
+        image_.SetWord(at, value);
     Send(CM_MCS_BAL(Address(), static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(source),
                     static_cast<std::uint8_t>(value)),
          false);
 }
 
 void LUnitControl::SetDelay(int item, int samples) {
-    if (int at = DelayAt(item); at >= 0)
-        WriteWord(Raw(image_), at, static_cast<std::uint16_t>(samples));
+    if (int at = DelayItemOffset(item); at >= 0)
+        image_.SetWord(at, static_cast<std::uint16_t>(samples));
     Send(CM_MCS_DELAY(Address(), static_cast<std::uint8_t>(item), static_cast<std::uint16_t>(samples)),
          false);
 }
 
 void LUnitControl::SetAgc(std::uint16_t value) {
-    WriteWord(Raw(image_), AgcAt, value);
+    image_.SetWord((BankBase(OutputBank::A, ChOut3) + OutAgc), value);
     Send(CM_MCS_AGC(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetMute(int item, std::uint8_t on) {
-    if (int bit = MuteBit(item); bit >= 0) {
-        std::uint16_t word = ReadWord(Raw(image_), MuteAt);
+    if (int bit = MuteItemBit(item); bit >= 0) {
+        std::uint16_t word = image_.Word(MuteBits);
         const auto mask = static_cast<std::uint16_t>(1u << bit);
         word = on ? static_cast<std::uint16_t>(word | mask) : static_cast<std::uint16_t>(word & ~mask);
-        WriteWord(Raw(image_), MuteAt, word);
+        image_.SetWord(MuteBits, word);
     }
     Send(CM_MCS_MUTE(Address(), static_cast<std::uint8_t>(item), on), false);
 }
 
 void LUnitControl::SetAutoMute(int channel, std::uint16_t value) {
     if (IsInput(channel))
-        WriteWord(Raw(image_), InputBlock(channel) + InGate, value);
+        image_.SetWord(InputWordAt(channel, InputField::Gate), value);
     Send(CM_MCS_AUTO_MUTE(Address(), static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(value)),
          false);
 }
 
 void LUnitControl::SetFbt(int channel, std::uint8_t level) {
     if (IsMic(channel))
-        WriteWord(Raw(image_), InputBlock(channel) + InFbt, level);
+        image_.SetWord(InputWordAt(channel, InputField::FbtLevel), level);
     Send(CM_MCS_FBT(Address(), static_cast<std::uint8_t>(channel), level), false);
 }
 
 void LUnitControl::SetMicExciter(int channel, int value) {
     if (IsMic(channel))
-        WriteWord(Raw(image_), InputBlock(channel) + InXoverMode, static_cast<std::uint16_t>(value));
+        image_.SetWord(InputWordAt(channel, InputField::ExciterOn), static_cast<std::uint16_t>(value));
     Send(CM_MCS_MIC_EXCITER(Address(), static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(value)),
          false);
 }
@@ -394,11 +229,12 @@ void LUnitControl::StoreExciterXover(std::uint8_t channel, std::int8_t gain, std
                                      std::uint8_t high) {
     if (!IsInput(channel))
         return;
-    const int block = InputBlock(channel);
     // The gain word carries the byte sign-extended.
     const auto gainWord = static_cast<std::uint16_t>(static_cast<std::int16_t>(gain));
-    WriteWord(Raw(image_), block + (high ? InXoverHighGain : InXoverLowGain), gainWord);
-    WriteWord(Raw(image_), block + (high ? InXoverHighFreq : InXoverLowFreq), freq);
+    image_.SetWord(InputWordAt(channel, high ? InputField::ExciterHighGain : InputField::ExciterLowGain),
+                   gainWord);
+    image_.SetWord(InputWordAt(channel, high ? InputField::ExciterHighFreq : InputField::ExciterLowFreq),
+                   freq);
 }
 
 void LUnitControl::StoreBbeXover(std::int8_t gain, std::uint16_t freq, std::uint8_t high) {
@@ -406,88 +242,90 @@ void LUnitControl::StoreBbeXover(std::int8_t gain, std::uint16_t freq, std::uint
 }
 
 void LUnitControl::SetBbe(std::uint16_t mode) {
-    WriteWord(Raw(image_), InputBlock(2) + InXoverMode, mode);
+    image_.SetWord(InputWordAt(2, InputField::ExciterOn), mode);
     Send(CM_MCS_BBE(Address(), static_cast<std::uint8_t>(mode)), true);
 }
 
 void LUnitControl::SetKeyShift(std::uint16_t value) {
-    WriteWord(Raw(image_), KeyShiftAt, value);
+    image_.SetWord(InputWordAt(ChMusic, InputField::KeyShift), value);
     Send(CM_MCS_KEYSHIFT(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetInSel(std::uint16_t input) {
-    WriteWord(Raw(image_), InSelAt, input);
+    image_.SetWord(InputWordAt(ChMusic, InputField::InputSelect), input);
     Send(CM_MCS_IN_SEL(Address(), static_cast<std::uint8_t>(input)), false);
 }
 
 void LUnitControl::SetPreGain(int which, int value) {
     if (which == 0 || which == 1)
-        WriteWord(Raw(image_), which == 0 ? DvdPreGainAt : BgmPreGainAt, static_cast<std::uint16_t>(value));
+        image_.SetWord(which == 0 ? InputWordAt(ChMusic, InputField::DvdPreGain)
+                                  : InputWordAt(ChMusic, InputField::BgmPreGain),
+                       static_cast<std::uint16_t>(value));
     Send(CM_MCS_PRE_GAIN(Address(), static_cast<std::uint8_t>(which), static_cast<std::uint8_t>(value)),
          false);
 }
 
 void LUnitControl::SetVolPercent(std::uint8_t which, std::uint16_t value) {
-    WriteWord(Raw(image_), which == 0 ? MicVolumeAt : EffectVolumeAt, value);
+    image_.SetWord(which == 0 ? MicMasterVolume : Rvb(ReverbField::EffectVolume), value);
     Send(CM_MCS_VOL_PERCENT(Address(), which, static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetRvb(std::uint16_t value) {
-    WriteWord(Raw(image_), RvbGainAt, value);
+    image_.SetWord(Rvb(ReverbField::Gain), value);
     Send(CM_MCS_RVB(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetRvbPreDelay(std::uint16_t value) {
-    WriteWord(Raw(image_), RvbPreDelayAt, value);
+    image_.SetWord(Rvb(ReverbField::PreDelay), value);
     Send(CM_MCS_RVB_PREDLY(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetRvbTime(std::uint16_t value) {
-    WriteWord(Raw(image_), RvbTimeAt, value);
+    image_.SetWord(Rvb(ReverbField::Time), value);
     Send(CM_MCS_RVB_TIME(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetRvbStereo(std::uint16_t value) {
-    WriteWord(Raw(image_), RvbSpaceAt, value);
+    image_.SetWord(Rvb(ReverbField::Space), value);
     Send(CM_MCS_RVB_STEREO(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetRvbExciter(std::uint16_t value) {
-    WriteWord(Raw(image_), RvbExciterAt, value);
+    image_.SetWord(Rvb(ReverbField::Exciter), value);
     Send(CM_MCS_RVB_EXCITER(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetRvbReflect(std::uint16_t value) {
-    WriteWord(Raw(image_), RvbReflectAt, value);
+    image_.SetWord(Rvb(ReverbField::Reflect), value);
     Send(CM_MCS_RVB_REFLECT(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetHiMode(std::uint16_t value) {
-    WriteWord(Raw(image_), HiModeAt, value);
+    image_.SetWord(HiMode, value);
     Send(CM_MCS_CMD(Address(), MCS_HI_MODE, static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetMicEqBypass(std::uint16_t value) {
-    WriteWord(Raw(image_), MicEqBypassAt, value);
+    image_.SetWord(MicEqBypass, value);
     Send(CM_MCS_CMD(Address(), MCS_MIC_EQ_BYPASS, static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::CopyMicChannel(int type) {
-    std::uint8_t* img = Raw(image_);
-    const int micA = InputBlock(0);
-    const int micB = InputBlock(1);
+    const auto img = image_.Bytes();
+    const auto micA = img.subspan(InputStart, InputBlockSize);
+    const auto micB = img.subspan(InputStart + InputBlockSize, InputBlockSize);
     switch (type) {
     case 0:
-        WriteWord(img, MicLinkAt, 1);
-        std::memcpy(img + micB, img + micA, InputBlockSize);
+        image_.SetWord(MicLink, 1);
+        std::copy(micA.begin(), micA.end(), micB.begin());
         break;
     case 1:
-        WriteWord(img, MicLinkAt, 1);
-        std::memcpy(img + micA, img + micB, InputBlockSize);
+        image_.SetWord(MicLink, 1);
+        std::copy(micB.begin(), micB.end(), micA.begin());
         break;
     case 2:
-        WriteWord(img, MicLinkAt, 0);
-        std::memcpy(img + micB, img + micA, InputBlockSize);
+        image_.SetWord(MicLink, 0);
+        std::copy(micA.begin(), micA.end(), micB.begin());
         break;
     default:
         break;
@@ -496,16 +334,16 @@ void LUnitControl::CopyMicChannel(int type) {
 }
 
 void LUnitControl::SetWorkStatus(std::uint16_t value) {
-    WriteWord(Raw(image_), WorkStatusAt, value);
+    image_.SetWord(WorkStatus, value);
 }
 
 void LUnitControl::SetEqBypassMask(std::uint16_t mask) {
-    WriteWord(Raw(image_), EqBypassMaskAt, mask);
+    image_.SetWord(EqBypassMask, mask);
 }
 
 #define KQS_STORE_WORD(Name, At)                                                                             \
     std::uint16_t LUnitControl::Name(std::uint16_t value) {                                                  \
-        WriteWord(Raw(image_), At, value);                                                                   \
+        image_.SetWord(At, value);                                                                           \
         return value;                                                                                        \
     }
 KQS_STORE_WORD(StoreEchoPreDelay, EchoPreDelayAt)
@@ -522,35 +360,29 @@ KQS_STORE_WORD(StoreEchoStereo, EchoStereoAt)
 // ---- getters -------------------------------------------------------------
 
 std::uint16_t LUnitControl::GetGain(int channel) const {
-    return IsInput(channel) ? ReadWord(Raw(image_), InputBlock(channel) + InGain) : 0;
+    return IsInput(channel) ? image_.Word(InputWordAt(channel, InputField::Gain)) : 0;
 }
 
 std::uint8_t LUnitControl::GetLimit(int channel) const {
-    const int at = LimitAt(channel);
-    return static_cast<std::uint8_t>(ReadWord(Raw(image_), at >= 0 ? at : EffectLimitAt) & 0xFF);
+    const int at = LimitOffset(channel);
+    return static_cast<std::uint8_t>(image_.Word(at >= 0 ? at : Rvb(ReverbField::EffectLimit)) & 0xFF);
 }
 
 CompRecord LUnitControl::GetComp(int channel) const {
     CompRecord comp{};
-    if (IsOutput(channel)) {
-        const std::uint8_t* img = Raw(image_);
-        const int at = BankA(channel) + OutComp;
-        comp.ratio = ReadWord(img, at);
-        comp.attack = ReadWord(img, at + 2);
-        comp.release = ReadWord(img, at + 4);
-        comp.threshold = ReadWord(img, at + 6);
-    }
+    if (IsOutput(channel))
+        comp = image_.Comp(channel);
     return comp;
 }
 
 bool LUnitControl::GetPolarity(int channel) const {
-    const int at = PolarityAt(channel);
-    return at >= 0 && ReadWord(Raw(image_), at) != 0;
+    const int at = PolarityOffset(channel);
+    return at >= 0 && image_.Word(at) != 0;
 }
 
 PeqBand LUnitControl::GetPeqBand(int channel, int band) const {
-    const int at = BandAt(channel, band, GetHiMode() == 1);
-    return at >= 0 ? ReadBand(Raw(image_), at) : PeqBand{};
+    const int at = BandOffset(image_.CurrentBank(), channel, band);
+    return at >= 0 ? image_.BandAt(at) : PeqBand{};
 }
 
 std::uint8_t LUnitControl::GetPeqBypass(int channel, int band) const {
@@ -559,95 +391,91 @@ std::uint8_t LUnitControl::GetPeqBypass(int channel, int band) const {
 }
 
 PeqBand LUnitControl::GetDefaultPeqBand(int channel, int band) const {
-    const int at = BandAt(channel, band, true);
-    return at >= 0 ? ReadBand(Raw(UnitImage::Default()), at) : PeqBand{};
+    const int at = BandOffset(OutputBank::A, channel, band);
+    return at >= 0 ? UnitImage::Default().BandAt(at) : PeqBand{};
 }
 
 PeqBand LUnitControl::GetHighPass(int channel) const {
-    const int at = HighPassAt(channel, GetHiMode() == 1);
-    return at >= 0 ? ReadBand(Raw(image_), at) : PeqBand{};
+    const int at = HighPassOffset(image_.CurrentBank(), channel);
+    return at >= 0 ? image_.BandAt(at) : PeqBand{};
 }
 
 PeqBand LUnitControl::GetLowPass(int channel) const {
-    const int at = LowPassAt(channel, GetHiMode() == 1);
-    return at >= 0 ? ReadBand(Raw(image_), at) : PeqBand{};
+    const int at = LowPassOffset(image_.CurrentBank(), channel);
+    return at >= 0 ? image_.BandAt(at) : PeqBand{};
 }
 
 std::uint16_t LUnitControl::GetBal(int channel, int source) const {
-    if (!IsOutput(channel) || source < 0 || source > 3)
-        return 0;
-    const int block = GetHiMode() == 1 ? BankA(channel) : BankB(channel);
-    return ReadWord(Raw(image_), block + OutBalance + 2 * source);
+    const int at = BalanceOffset(image_.CurrentBank(), channel, source);
+    return at >= 0 ? image_.Word(at) : 0;
 }
 
 std::uint16_t LUnitControl::GetDelay(int item) const {
-    const int at = DelayAt(item);
-    return at >= 0 ? ReadWord(Raw(image_), at) : 0;
+    const int at = DelayItemOffset(item);
+    return at >= 0 ? image_.Word(at) : 0;
 }
 
 bool LUnitControl::GetMute(int item) const {
-    const int bit = MuteBit(item);
-    return bit >= 0 && (ReadWord(Raw(image_), MuteAt) >> bit & 1u) != 0;
+    const int bit = MuteItemBit(item);
+    return bit >= 0 && (image_.Word(MuteBits) >> bit & 1u) != 0;
 }
 
 std::uint16_t LUnitControl::GetAutoMute(int channel) const {
-    return IsInput(channel) ? ReadWord(Raw(image_), InputBlock(channel) + InGate) : 0;
+    return IsInput(channel) ? image_.Word(InputWordAt(channel, InputField::Gate)) : 0;
 }
 
 std::uint8_t LUnitControl::GetFbtLevel(int channel) const {
     return IsMic(channel)
-               ? static_cast<std::uint8_t>(ReadWord(Raw(image_), InputBlock(channel) + InFbt) & 0xFF)
+               ? static_cast<std::uint8_t>(image_.Word(InputWordAt(channel, InputField::FbtLevel)) & 0xFF)
                : 0;
 }
 
 std::uint16_t LUnitControl::GetPreGain(int which) const {
     if (which == 0)
-        return ReadWord(Raw(image_), DvdPreGainAt);
+        return image_.Word(InputWordAt(ChMusic, InputField::DvdPreGain));
     if (which == 1)
-        return ReadWord(Raw(image_), BgmPreGainAt);
+        return image_.Word(InputWordAt(ChMusic, InputField::BgmPreGain));
     return 0;
 }
 
 std::uint16_t LUnitControl::GetVolPercent(int which) const {
-    return ReadWord(Raw(image_), which == 0 ? MicVolumeAt : EffectVolumeAt);
+    return image_.Word(which == 0 ? MicMasterVolume : Rvb(ReverbField::EffectVolume));
 }
 
 std::uint16_t LUnitControl::GetKeyShift() const {
-    return ReadWord(Raw(image_), KeyShiftAt);
+    return image_.Word(InputWordAt(ChMusic, InputField::KeyShift));
 }
 std::uint16_t LUnitControl::GetInputSelect() const {
-    return ReadWord(Raw(image_), InSelAt);
+    return image_.Word(InputWordAt(ChMusic, InputField::InputSelect));
 }
 std::uint16_t LUnitControl::GetMicLink() const {
-    return ReadWord(Raw(image_), MicLinkAt);
+    return image_.Word(MicLink);
 }
 std::uint16_t LUnitControl::GetWorkStatus() const {
-    return ReadWord(Raw(image_), WorkStatusAt);
+    return image_.Word(WorkStatus);
 }
 std::uint16_t LUnitControl::GetHiMode() const {
-    return ReadWord(Raw(image_), HiModeAt);
+    return image_.Word(HiMode);
 }
 std::uint16_t LUnitControl::GetMicEqBypass() const {
-    return ReadWord(Raw(image_), MicEqBypassAt);
+    return image_.Word(MicEqBypass);
 }
 std::uint16_t LUnitControl::GetEqBypassMask() const {
-    return ReadWord(Raw(image_), EqBypassMaskAt);
+    return image_.Word(EqBypassMask);
 }
 std::uint16_t LUnitControl::GetAgc() const {
-    return ReadWord(Raw(image_), AgcAt);
+    return image_.Word((BankBase(OutputBank::A, ChOut3) + OutAgc));
 }
 
 XoverRecord LUnitControl::GetExciterXover(int channel) const {
     XoverRecord x;
     if (!IsInput(channel))
         return x;
-    const std::uint8_t* img = Raw(image_);
-    const int block = InputBlock(channel);
-    x.lowGain = ReadWord(img, block + InXoverLowGain);
-    x.lowFreq = ReadWord(img, block + InXoverLowFreq);
-    x.highGain = ReadWord(img, block + InXoverHighGain);
-    x.highFreq = ReadWord(img, block + InXoverHighFreq);
-    x.mode = ReadWord(img, block + InXoverMode);
+    x.lowGain = image_.Word(InputWordAt(channel, InputField::ExciterLowGain));
+    x.lowFreq = image_.Word(InputWordAt(channel, InputField::ExciterLowFreq));
+    x.highGain = image_.Word(InputWordAt(channel, InputField::ExciterHighGain));
+    x.highFreq = image_.Word(InputWordAt(channel, InputField::ExciterHighFreq));
+    x.mode = image_.Word(InputWordAt(channel, InputField::ExciterOn));
     return x;
 }
 
@@ -656,64 +484,53 @@ XoverRecord LUnitControl::GetBbeXover() const {
 }
 
 std::uint16_t LUnitControl::GetEchoPreDelay() const {
-    return ReadWord(Raw(image_), EchoPreDelayAt);
+    return image_.Word(EchoPreDelayAt);
 }
 std::uint16_t LUnitControl::GetEchoDelay() const {
-    return ReadWord(Raw(image_), EchoDelayAt);
+    return image_.Word(EchoDelayAt);
 }
 std::uint16_t LUnitControl::GetEchoDelay2() const {
-    return ReadWord(Raw(image_), EchoDelay2At);
+    return image_.Word(EchoDelay2At);
 }
 std::uint16_t LUnitControl::GetEchoRepeat() const {
-    return ReadWord(Raw(image_), EchoRepeatAt);
+    return image_.Word(EchoRepeatAt);
 }
 std::uint16_t LUnitControl::GetEchoRepeat2() const {
-    return ReadWord(Raw(image_), EchoRepeat2At);
+    return image_.Word(EchoRepeat2At);
 }
 std::uint16_t LUnitControl::GetEchoGain() const {
-    return ReadWord(Raw(image_), EchoGainAt);
+    return image_.Word(EchoGainAt);
 }
 std::uint16_t LUnitControl::GetEchoDirect() const {
-    return ReadWord(Raw(image_), EchoDirectAt);
+    return image_.Word(EchoDirectAt);
 }
 std::uint16_t LUnitControl::GetEchoType() const {
-    return ReadWord(Raw(image_), EchoTypeAt);
+    return image_.Word(EchoTypeAt);
 }
 std::uint16_t LUnitControl::GetEchoStereo() const {
-    return ReadWord(Raw(image_), EchoStereoAt);
+    return image_.Word(EchoStereoAt);
 }
 std::uint16_t LUnitControl::GetRvbPreDelay() const {
-    return ReadWord(Raw(image_), RvbPreDelayAt);
+    return image_.Word(Rvb(ReverbField::PreDelay));
 }
 std::uint16_t LUnitControl::GetRvbSpace() const {
-    return ReadWord(Raw(image_), RvbSpaceAt);
+    return image_.Word(Rvb(ReverbField::Space));
 }
 std::uint16_t LUnitControl::GetRvbExciter() const {
-    return ReadWord(Raw(image_), RvbExciterAt);
+    return image_.Word(Rvb(ReverbField::Exciter));
 }
 std::uint16_t LUnitControl::GetRvbReflect() const {
-    return ReadWord(Raw(image_), RvbReflectAt);
+    return image_.Word(Rvb(ReverbField::Reflect));
 }
 std::uint16_t LUnitControl::GetRvbGain() const {
-    return ReadWord(Raw(image_), RvbGainAt);
+    return image_.Word(Rvb(ReverbField::Gain));
 }
 std::uint16_t LUnitControl::GetRvbTime() const {
-    return ReadWord(Raw(image_), RvbTimeAt);
+    return image_.Word(Rvb(ReverbField::Time));
 }
 
 EchoRecord LUnitControl::GetEcho() const {
-    const std::uint8_t* img = Raw(image_);
-    EchoRecord e{};
-    e.preDelay = ReadWord(img, EchoPreDelayAt);
-    e.delay = ReadWord(img, EchoDelayAt);
-    e.delay2 = ReadWord(img, EchoDelay2At);
-    e.repeat = ReadWord(img, EchoRepeatAt);
-    e.repeat2 = ReadWord(img, EchoRepeat2At);
-    e.gain = ReadWord(img, EchoGainAt);
-    e.direct = ReadWord(img, EchoDirectAt);
-    e.type = ReadWord(img, EchoTypeAt);
-    e.stereo = ReadWord(img, EchoStereoAt);
-    return e;
+    return image_.Echo();
 }
 
 // ---- bypass flags --------------------------------------------------------
@@ -760,7 +577,7 @@ void LUnitControl::MarkPresetSaved(int slot) {
 }
 
 const std::uint8_t* LUnitControl::GetPresetName() const {
-    return Raw(image_) + 1;
+    return image_.Bytes().data() + ImageLayout::PresetName;
 }
 
 QString LUnitControl::GetPresetNameText() const {
@@ -768,9 +585,9 @@ QString LUnitControl::GetPresetNameText() const {
 }
 
 void LUnitControl::SetPresetName(std::span<const std::uint8_t> name) {
-    std::uint8_t* dst = Raw(image_) + 1;
     for (int i = 0; i < PresetNameLength; ++i)
-        dst[i] = static_cast<std::size_t>(i) < name.size() ? name[i] : ' ';
+        image_.SetByte(ImageLayout::PresetName + i,
+                       static_cast<std::size_t>(i) < name.size() ? name[i] : ' ');
 }
 
 void LUnitControl::ResetPresetNames() {
@@ -802,32 +619,31 @@ void LUnitControl::ShowSlotName(int row, std::span<const std::uint8_t> reply) {
 void LUnitControl::LoadEffectPreset(int index) {
     if (index < 0 || index >= EffectPresetCount)
         return;
-    std::memcpy(Raw(image_) + EffectBlockAt, EffectPresetTable[index].data(), EffectPresetSize);
+    image_.SetEffectBlock(EffectPresetTable[index]);
     // The preset's bands go out active, so the model must not keep showing
     // them bypassed.
     std::memset(bypassEffect_, 0, sizeof bypassEffect_);
 
     const std::uint8_t addr = Address();
-    const std::uint8_t* img = Raw(image_);
-    auto low = [&](int at) { return static_cast<std::uint8_t>(img[at]); };
+    auto low = [&](std::size_t at) { return image_.Byte(at); };
     auto send = [&](const LCmd& cmd) { Send(cmd, true, true); };
     for (int b = 0; b < 5; ++b)
-        send(CM_MCS_PEQ(addr, 7, static_cast<std::uint8_t>(b), ReadBand(img, EchoEqAt + BandSize * b)));
+        send(CM_MCS_PEQ(addr, 7, static_cast<std::uint8_t>(b), image_.BandAt(EchoEq + PeqBand::Size * b)));
     for (int b = 0; b < 5; ++b)
-        send(CM_MCS_PEQ(addr, 8, static_cast<std::uint8_t>(b), ReadBand(img, ReverbEqAt + BandSize * b)));
-    send(CM_MCS_VOL_PERCENT(addr, 7, low(EffectVolumeAt)));
-    send(CM_MCS_LIMIT(addr, 7, low(EffectLimitAt)));
+        send(CM_MCS_PEQ(addr, 8, static_cast<std::uint8_t>(b), image_.BandAt(ReverbEq + PeqBand::Size * b)));
+    send(CM_MCS_VOL_PERCENT(addr, 7, low(Rvb(ReverbField::EffectVolume))));
+    send(CM_MCS_LIMIT(addr, 7, low(Rvb(ReverbField::EffectLimit))));
     send(CM_MCS_CMD(addr, MCS_ECHO_TYPE, low(EchoTypeAt)));
     const EchoRecord echo = GetEcho();
     send(CM_MCS_ECHO2(addr, echo));
     send(CM_MCS_ECHO(addr, echo));
-    send(CM_MCS_RVB_PREDLY(addr, low(RvbPreDelayAt)));
-    send(CM_MCS_RVB_TIME(addr, low(RvbTimeAt)));
-    send(CM_MCS_RVB(addr, low(RvbGainAt)));
-    send(CM_MCS_RVB_EXCITER(addr, low(RvbExciterAt)));
-    send(CM_MCS_RVB_STEREO(addr, low(RvbSpaceAt)));
-    send(CM_MCS_RVB_REFLECT(addr, low(RvbReflectAt)));
+    send(CM_MCS_RVB_PREDLY(addr, low(Rvb(ReverbField::PreDelay))));
+    send(CM_MCS_RVB_TIME(addr, low(Rvb(ReverbField::Time))));
+    send(CM_MCS_RVB(addr, low(Rvb(ReverbField::Gain))));
+    send(CM_MCS_RVB_EXCITER(addr, low(Rvb(ReverbField::Exciter))));
+    send(CM_MCS_RVB_STEREO(addr, low(Rvb(ReverbField::Space))));
+    send(CM_MCS_RVB_REFLECT(addr, low(Rvb(ReverbField::Reflect))));
     // The block also resets the reverb polarity; without this the unit could
     // stay inverted while the image says normal.
-    send(CM_MCS_POLARITY(addr, ReverbChannel, low(RvbPolarityAt)));
+    send(CM_MCS_POLARITY(addr, ChReverbEq, low(Rvb(ReverbField::Polarity))));
 }
