@@ -129,7 +129,7 @@ void LUnitControl::StorePeq(int channel, int band, const PeqBand& record, std::u
     if (at < 0)
         return;
     image_.SetBandAt(at, record);
-    if (std::uint8_t* flag = BypassFlag(channel, band))
+    if (std::uint8_t* flag = BypassFlag(image_.CurrentBank(), channel, band))
         *flag = bypass ? 1 : 0;
 }
 
@@ -386,7 +386,11 @@ PeqBand LUnitControl::GetPeqBand(int channel, int band) const {
 }
 
 std::uint8_t LUnitControl::GetPeqBypass(int channel, int band) const {
-    const std::uint8_t* flag = BypassFlag(channel, band);
+    return GetPeqBypassInBank(image_.CurrentBank(), channel, band);
+}
+
+std::uint8_t LUnitControl::GetPeqBypassInBank(OutputBank bank, int channel, int band) const {
+    const std::uint8_t* flag = BypassFlag(bank, channel, band);
     return flag ? *flag : 0;
 }
 
@@ -535,11 +539,11 @@ EchoRecord LUnitControl::GetEcho() const {
 
 // ---- bypass flags --------------------------------------------------------
 
-std::uint8_t* LUnitControl::BypassFlag(int channel, int band) {
-    return const_cast<std::uint8_t*>(std::as_const(*this).BypassFlag(channel, band));
+std::uint8_t* LUnitControl::BypassFlag(OutputBank bank, int channel, int band) {
+    return const_cast<std::uint8_t*>(std::as_const(*this).BypassFlag(bank, channel, band));
 }
 
-const std::uint8_t* LUnitControl::BypassFlag(int channel, int band) const {
+const std::uint8_t* LUnitControl::BypassFlag(OutputBank bank, int channel, int band) const {
     if (band < 0)
         return nullptr;
     if (IsInput(channel))
@@ -547,10 +551,10 @@ const std::uint8_t* LUnitControl::BypassFlag(int channel, int band) const {
     if (IsOutput(channel)) {
         if (band >= OutputBandSlots)
             return nullptr;
-        return GetHiMode() == 1 ? &bypassA_[channel][band] : &bypassB_[channel - 3][band];
+        return bank == OutputBank::A ? &bypassA_[channel][band] : &bypassB_[channel - ChOut1][band];
     }
-    if (channel == 7 || channel == 8)
-        return band < EffectBandSlots ? &bypassEffect_[channel - 7][band] : nullptr;
+    if (channel == ChEchoEq || channel == ChReverbEq)
+        return band < EffectBandSlots ? &bypassEffect_[channel - ChEchoEq][band] : nullptr;
     return nullptr;
 }
 

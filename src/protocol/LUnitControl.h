@@ -108,6 +108,9 @@ public:
     bool GetPolarity(int channel) const;
     PeqBand GetPeqBand(int channel, int band) const;
     std::uint8_t GetPeqBypass(int channel, int band) const;
+    // An output's flag in a given bank, whatever the hi mode (the preset file
+    // writes both banks); inputs and effect EQs ignore the bank.
+    std::uint8_t GetPeqBypassInBank(OutputBank bank, int channel, int band) const;
     PeqBand GetDefaultPeqBand(int channel, int band) const;
     PeqBand GetHighPass(int channel) const;
     PeqBand GetLowPass(int channel) const;
@@ -168,8 +171,8 @@ private:
     void StorePeq(int channel, int band, const PeqBand& record, std::uint8_t bypass);
     void SendPeq(int channel, int band, const PeqBand& record, std::uint8_t bypass, bool force);
     void StoreHighPass(int channel, const PeqBand& record);
-    std::uint8_t* BypassFlag(int channel, int band);
-    const std::uint8_t* BypassFlag(int channel, int band) const;
+    std::uint8_t* BypassFlag(OutputBank bank, int channel, int band);
+    const std::uint8_t* BypassFlag(OutputBank bank, int channel, int band) const;
 
     UnitImage image_;
     std::uint8_t presetFlags_[PresetSlotCount] = {};

@@ -200,6 +200,9 @@ TEST(LUnitControlBypass, InputFlagsHoldInEveryModeOutputFlagsPerBank) {
     EXPECT_EQ(model.GetPeqBypass(6, 2), 0);
     model.SetHiMode(0);
     EXPECT_EQ(model.GetPeqBypass(6, 3), 1);
+    EXPECT_EQ(model.GetPeqBypassInBank(OutputBank::A, 6, 3), 0);
+    EXPECT_EQ(model.GetPeqBypassInBank(OutputBank::B, 6, 3), 1);
+    EXPECT_EQ(model.GetPeqBypassInBank(OutputBank::B, 1, 5), 1);
 }
 
 TEST(LUnitControlBypass, EchoAndReverbHaveTheirOwnFlagsAndClearAllClearsThem) {
