@@ -71,11 +71,17 @@ void LUsb::Send(const std::uint8_t* data, std::size_t count) {
     {
         std::lock_guard lock(TxMutex_);
         TxBuffer_.assign(data, data + count);
+        TxWaiting_ = true;
     }
     Events_.Signal(TxEvent);
 }
 
 void LUsb::Send(const std::vector<std::uint8_t>& frame) { LUsb::Send(frame.data(), frame.size()); }
+
+bool LUsb::TxWaiting() {
+    std::lock_guard lock(TxMutex_);
+    return TxWaiting_;
+}
 
 void LUsb::OnReceive(const std::uint8_t* data, std::size_t count) {
     if (data == nullptr || count == 0)
@@ -128,6 +134,7 @@ void LUsb::WriteNewFrame() {
     {
         std::lock_guard lock(TxMutex_);
         Written_ = TxBuffer_;
+        TxWaiting_ = false;
     }
     Rule_.OnWritten(Written_.size() > 5 ? Written_[5] : 0);
     std::lock_guard lock(Lock);

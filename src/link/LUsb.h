@@ -86,6 +86,8 @@ protected:
     void ProcessReceived();
     // Worker, after a frame was delivered: the frame on the wire is answered.
     void MarkAnswered() { Rule_.OnAnswered(); }
+    // Whether a frame handed to Send still waits for the worker to take it.
+    [[nodiscard]] bool TxWaiting();
     void CloseHandles();
 
     WindowBridge& Owner;
@@ -111,6 +113,7 @@ private:
     // and the worker's copy. Never held while waiting on anything.
     std::mutex TxMutex_;
     std::vector<std::uint8_t> TxBuffer_;
+    bool TxWaiting_ = false;
 
     // Guards RxQueue_ between OnReceive (main thread) and ProcessReceived.
     // Never held while parsing.

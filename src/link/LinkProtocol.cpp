@@ -111,6 +111,11 @@ void LinkProtocol<Base>::Queue(const std::vector<std::uint8_t>& frame, bool forc
 template <class Base>
 void LinkProtocol<Base>::SendNext() {
     std::lock_guard lock(QueueMutex_);
+    // A second frame delivered before the worker took the last one handed
+    // over (a double reply, or a frame the unit sends by itself) must not
+    // overwrite it: that frame still goes out and awaits its own reply.
+    if (Busy_ && this->TxWaiting())
+        return;
     auto next = SendQueue_.PopFront();
     if (!next) {
         Busy_ = false;

@@ -80,22 +80,25 @@ bool WindowBridge::Send(LinkMessage message) {
 bool WindowBridge::event(QEvent* event) {
     if (event->type() != WakeEvent)
         return QObject::event(event);
-    HandleNext();
+    // Everything queued so far: a nested loop does not see wakes posted
+    // before it started, but it does take their messages here.
+    while (HandleNext()) {
+    }
     return true;
 }
 
-void WindowBridge::HandleNext() {
+bool WindowBridge::HandleNext() {
     Entry entry;
     {
         std::lock_guard lock(Mutex_);
         if (Queue_.empty())
-            return;
+            return false;
         entry = std::move(Queue_.front());
         Queue_.pop_front();
         if (!entry.Final && !Live_.contains(entry.Message.Generation)) {
             if (entry.Ticket_)
                 Handled_.notify_all();
-            return;
+            return true;
         }
     }
     // Lets the sender go even when the handler throws.
@@ -112,4 +115,5 @@ void WindowBridge::HandleNext() {
     } release{*this, entry.Ticket_.get()};
     // The handler may run a nested event loop that handles later messages.
     Dispatch_(entry.Message);
+    return true;
 }

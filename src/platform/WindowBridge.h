@@ -70,7 +70,7 @@ private:
     };
 
     void Enqueue(Entry entry);
-    void HandleNext();
+    bool HandleNext();
 
     Dispatcher Dispatch_;
     // Guards Queue_, Live_, NextGeneration_ and every ticket's Done flag.
