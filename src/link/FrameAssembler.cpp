@@ -1,6 +1,8 @@
 #include "link/FrameAssembler.h"
 
-void FrameAssembler::Push(std::uint8_t byte, const Sink& sink) { Take(byte, sink); }
+void FrameAssembler::Push(std::uint8_t byte, const Sink& sink) {
+    Take(byte, sink);
+}
 
 void FrameAssembler::Take(std::uint8_t byte, const Sink& sink) {
     if (Frame_.empty() && byte != 0x10)

@@ -76,7 +76,9 @@ void LUsb::Send(const std::uint8_t* data, std::size_t count) {
     Events_.Signal(TxEvent);
 }
 
-void LUsb::Send(const std::vector<std::uint8_t>& frame) { LUsb::Send(frame.data(), frame.size()); }
+void LUsb::Send(const std::vector<std::uint8_t>& frame) {
+    LUsb::Send(frame.data(), frame.size());
+}
 
 bool LUsb::TxWaiting() {
     std::lock_guard lock(TxMutex_);
@@ -105,9 +107,13 @@ void LUsb::Notify(std::int32_t code, std::int32_t param) {
         Owner.Post(std::move(message));
 }
 
-void LUsb::SetTimeout(std::uint32_t ms) { ReplyTimeout_ = ms; }
+void LUsb::SetTimeout(std::uint32_t ms) {
+    ReplyTimeout_ = ms;
+}
 
-void LUsb::SetMaxRetries(std::uint32_t count) { MaxRetries_ = count; }
+void LUsb::SetMaxRetries(std::uint32_t count) {
+    MaxRetries_ = count;
+}
 
 void LUsb::WriteFrame(const std::uint8_t* data, std::size_t count) {
     if (Writer_ && count > 0)

@@ -32,8 +32,7 @@ LinkProtocol<Base>::LinkProtocol(WindowBridge& owner, FrameWriter writer, std::u
     Counter_ = {std::move(counter.Now), counter.Frequency};
 }
 
-template <class Base>
-LinkProtocol<Base>::~LinkProtocol() {
+template <class Base> LinkProtocol<Base>::~LinkProtocol() {
     // The worker calls into this part of the object, so it stops here, not
     // in the base destructor.
     if (this->State() != LUsb::ThreadState::Closed)
@@ -41,8 +40,7 @@ LinkProtocol<Base>::~LinkProtocol() {
     HeartbeatTimer_.reset();
 }
 
-template <class Base>
-bool LinkProtocol<Base>::Open() {
+template <class Base> bool LinkProtocol<Base>::Open() {
     if (!HeartbeatTimer_) {
         HeartbeatTimer_ = std::make_unique<LTimer>(Clock_);
         HeartbeatTimer_->SetOnTimer([this] { OnHeartbeat(); });
@@ -52,8 +50,7 @@ bool LinkProtocol<Base>::Open() {
     return Base::Open();
 }
 
-template <class Base>
-void LinkProtocol<Base>::Close() {
+template <class Base> void LinkProtocol<Base>::Close() {
     if (HeartbeatTimer_)
         HeartbeatTimer_->SetEnabled(false);
     {
@@ -64,34 +61,29 @@ void LinkProtocol<Base>::Close() {
     HeartbeatTimer_.reset();
 }
 
-template <class Base>
-void LinkProtocol<Base>::SetCounter(Counter counter) {
+template <class Base> void LinkProtocol<Base>::SetCounter(Counter counter) {
     std::lock_guard lock(QueueMutex_);
     Counter_ = std::move(counter);
 }
 
-template <class Base>
-void LinkProtocol<Base>::PushFrame(const std::vector<std::uint8_t>& frame, bool force) {
+template <class Base> void LinkProtocol<Base>::PushFrame(const std::vector<std::uint8_t>& frame, bool force) {
     if (!this->IsRunning() || frame.empty())
         return;
     RxMode_ = ReceiveMode::Framed;
     Queue(frame, force);
 }
 
-template <class Base>
-void LinkProtocol<Base>::Send(const std::uint8_t* data, std::size_t count) {
+template <class Base> void LinkProtocol<Base>::Send(const std::uint8_t* data, std::size_t count) {
     if (!this->IsRunning() || data == nullptr || count == 0)
         return;
     Queue(std::vector<std::uint8_t>(data, data + count), false);
 }
 
-template <class Base>
-void LinkProtocol<Base>::Send(const std::vector<std::uint8_t>& frame) {
+template <class Base> void LinkProtocol<Base>::Send(const std::vector<std::uint8_t>& frame) {
     LinkProtocol::Send(frame.data(), frame.size());
 }
 
-template <class Base>
-void LinkProtocol<Base>::Queue(const std::vector<std::uint8_t>& frame, bool force) {
+template <class Base> void LinkProtocol<Base>::Queue(const std::vector<std::uint8_t>& frame, bool force) {
     // The next heartbeat is due one interval after the last frame.
     if (HeartbeatTimer_)
         HeartbeatTimer_->Restart();
@@ -108,8 +100,7 @@ void LinkProtocol<Base>::Queue(const std::vector<std::uint8_t>& frame, bool forc
     LastQueuedCode_ = frame.size() > 5 ? frame[5] : 0;
 }
 
-template <class Base>
-void LinkProtocol<Base>::SendNext() {
+template <class Base> void LinkProtocol<Base>::SendNext() {
     std::lock_guard lock(QueueMutex_);
     // A second frame delivered before the worker took the last one handed
     // over (a double reply, or a frame the unit sends by itself) must not
@@ -125,8 +116,7 @@ void LinkProtocol<Base>::SendNext() {
     Base::Send(*next);
 }
 
-template <class Base>
-void LinkProtocol<Base>::DeliverFrame(const std::vector<std::uint8_t>& frame) {
+template <class Base> void LinkProtocol<Base>::DeliverFrame(const std::vector<std::uint8_t>& frame) {
     std::uint32_t rtt;
     {
         std::lock_guard lock(QueueMutex_);
@@ -138,8 +128,7 @@ void LinkProtocol<Base>::DeliverFrame(const std::vector<std::uint8_t>& frame) {
     SendNext();
 }
 
-template <class Base>
-void LinkProtocol<Base>::OnByte(std::uint8_t byte) {
+template <class Base> void LinkProtocol<Base>::OnByte(std::uint8_t byte) {
     switch (RxMode_.load()) {
     case ReceiveMode::Framed:
         RxFrame_.Push(byte, [this](const std::vector<std::uint8_t>& frame) { DeliverFrame(frame); });
@@ -155,8 +144,7 @@ void LinkProtocol<Base>::OnByte(std::uint8_t byte) {
     }
 }
 
-template <class Base>
-void LinkProtocol<Base>::OnHeartbeat() {
+template <class Base> void LinkProtocol<Base>::OnHeartbeat() {
     if (HeartbeatPause_)
         return;
     {
@@ -168,8 +156,7 @@ void LinkProtocol<Base>::OnHeartbeat() {
     PushFrame(HeartbeatFrame(HeartbeatAddress_), false);
 }
 
-template <class Base>
-std::vector<std::uint8_t> LinkProtocol<Base>::HeartbeatFrame(std::uint8_t address) {
+template <class Base> std::vector<std::uint8_t> LinkProtocol<Base>::HeartbeatFrame(std::uint8_t address) {
     std::vector<std::uint8_t> frame{0x10, 0x02, 0x00, address, 0x01, HeartbeatCode, 0x10, 0x03};
     std::uint8_t sum = 0;
     for (auto b : frame)
@@ -178,20 +165,17 @@ std::vector<std::uint8_t> LinkProtocol<Base>::HeartbeatFrame(std::uint8_t addres
     return frame;
 }
 
-template <class Base>
-bool LinkProtocol<Base>::Busy() const {
+template <class Base> bool LinkProtocol<Base>::Busy() const {
     std::lock_guard lock(QueueMutex_);
     return Busy_;
 }
 
-template <class Base>
-std::uint8_t LinkProtocol<Base>::LastQueuedCode() const {
+template <class Base> std::uint8_t LinkProtocol<Base>::LastQueuedCode() const {
     std::lock_guard lock(QueueMutex_);
     return LastQueuedCode_;
 }
 
-template <class Base>
-std::vector<std::vector<std::uint8_t>> LinkProtocol<Base>::QueuedFrames() const {
+template <class Base> std::vector<std::vector<std::uint8_t>> LinkProtocol<Base>::QueuedFrames() const {
     std::lock_guard lock(QueueMutex_);
     return {SendQueue_.Frames().begin(), SendQueue_.Frames().end()};
 }

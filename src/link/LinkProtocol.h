@@ -24,8 +24,7 @@
 //
 // Main thread: Open, Close, PushFrame, the heartbeat, SetHeartbeatPause.
 // Worker: OnByte, DeliverFrame, SendNext.
-template <class Base>
-class LinkProtocol : public Base {
+template <class Base> class LinkProtocol : public Base {
 public:
     enum class ReceiveMode : std::uint8_t { Raw = 0, Framed = 1 };
 

@@ -17,36 +17,36 @@ struct Selector {
 };
 
 constexpr Selector Selectors[] = {
-    {23, {0, 1, 2}},   // DSP address
-    {26, {0, 1, 2}},   // EEPROM address and count
-    {27, {0, 1, 2}},   // DSP address
-    {37, {0, 1, -1}},  // block, slot
-    {41, {0, -1, -1}}, // slot
-    {39, {0, -1, -1}}, // block
-    {40, {0, -1, -1}}, // block
-    {48, {0, -1, -1}}, // channel
-    {49, {0, -1, -1}}, // channel
-    {50, {0, -1, -1}}, // channel
-    {51, {0, 1, -1}},  // channel, band
-    {52, {0, -1, -1}}, // channel
-    {53, {0, -1, -1}}, // item
-    {54, {0, -1, -1}}, // channel
-    {55, {0, -1, -1}}, // channel
-    {56, {0, -1, -1}}, // item
-    {63, {0, 1, -1}},  // channel, source
-    {67, {0, -1, -1}}, // channel
-    {73, {0, -1, -1}}, // band
-    {75, {0, -1, -1}}, // channel
-    {98, {0, -1, -1}}, // which
-    {99, {0, -1, -1}}, // channel
+    {23, {0, 1, 2}},    // DSP address
+    {26, {0, 1, 2}},    // EEPROM address and count
+    {27, {0, 1, 2}},    // DSP address
+    {37, {0, 1, -1}},   // block, slot
+    {41, {0, -1, -1}},  // slot
+    {39, {0, -1, -1}},  // block
+    {40, {0, -1, -1}},  // block
+    {48, {0, -1, -1}},  // channel
+    {49, {0, -1, -1}},  // channel
+    {50, {0, -1, -1}},  // channel
+    {51, {0, 1, -1}},   // channel, band
+    {52, {0, -1, -1}},  // channel
+    {53, {0, -1, -1}},  // item
+    {54, {0, -1, -1}},  // channel
+    {55, {0, -1, -1}},  // channel
+    {56, {0, -1, -1}},  // item
+    {63, {0, 1, -1}},   // channel, source
+    {67, {0, -1, -1}},  // channel
+    {73, {0, -1, -1}},  // band
+    {75, {0, -1, -1}},  // channel
+    {98, {0, -1, -1}},  // which
+    {99, {0, -1, -1}},  // channel
     {104, {0, -1, -1}}, // which
     {107, {0, -1, -1}}, // channel
     {111, {0, 4, -1}},  // channel, kind
 };
 
 // Commands whose payload is one setting as a whole.
-constexpr std::uint8_t WholeValue[] = {4,  15, 16, 17, 18, 20, 34, 35, 43, 44, 57, 59, 60,  61,  62,  64,  68,  69,
-                                       70, 71, 72, 74, 82, 96, 97, 101, 102, 103, 105, 106};
+constexpr std::uint8_t WholeValue[] = {4,  15, 16, 17, 18, 20, 34, 35, 43, 44, 57,  59,  60,  61,  62,
+                                       64, 68, 69, 70, 71, 72, 74, 82, 96, 97, 101, 102, 103, 105, 106};
 
 std::span<const std::uint8_t> Payload(const Frame& f) {
     if (f.size() < PayloadOffset + 3)

@@ -99,12 +99,15 @@ void FakeTimerClock::Advance(std::chrono::milliseconds by) {
 }
 
 std::size_t FakeTimerClock::ArmedCount() const {
-    return static_cast<std::size_t>(std::count_if(Alarms_.begin(), Alarms_.end(), [](auto* a) { return a->Armed_; }));
+    return static_cast<std::size_t>(
+        std::count_if(Alarms_.begin(), Alarms_.end(), [](auto* a) { return a->Armed_; }));
 }
 
 LTimer::LTimer(TimerClock& clock) : Clock_(clock), Alarm_(clock.NewAlarm([this] { Fire(); })) {}
 
-LTimer::~LTimer() { Alarm_->Cancel(); }
+LTimer::~LTimer() {
+    Alarm_->Cancel();
+}
 
 void LTimer::SetEnabled(bool enabled) {
     if (enabled == Enabled_)

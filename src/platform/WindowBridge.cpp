@@ -8,7 +8,8 @@ namespace {
 const QEvent::Type WakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 }
 
-WindowBridge::WindowBridge(Dispatcher dispatch, QObject* parent) : QObject(parent), Dispatch_(std::move(dispatch)) {}
+WindowBridge::WindowBridge(Dispatcher dispatch, QObject* parent)
+    : QObject(parent), Dispatch_(std::move(dispatch)) {}
 
 WindowBridge::~WindowBridge() {
     std::lock_guard lock(Mutex_);
@@ -55,7 +56,9 @@ void WindowBridge::Post(LinkMessage message) {
     Enqueue({std::move(message), nullptr, false});
 }
 
-void WindowBridge::PostFinal(LinkMessage message) { Enqueue({std::move(message), nullptr, true}); }
+void WindowBridge::PostFinal(LinkMessage message) {
+    Enqueue({std::move(message), nullptr, true});
+}
 
 bool WindowBridge::Send(LinkMessage message) {
     if (QThread::currentThread() == thread()) {

@@ -2,12 +2,12 @@
 
 #include <QObject>
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <condition_variable>
 #include <set>
 #include <vector>
 

@@ -72,7 +72,8 @@ public:
         std::lock_guard lock(Mutex_);
         return Frames_.size();
     }
-    bool WaitForCount(std::size_t n, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const {
+    bool WaitForCount(std::size_t n,
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) const {
         std::unique_lock lock(Mutex_);
         return Changed_.wait_for(lock, limit, [&] { return Frames_.size() >= n; });
     }

@@ -40,13 +40,15 @@ TEST(FrameAssembler, StreamTable) {
         {"two frames in one chunk", Cat({scan, preset}), {scan, preset}},
         {"garbage before a frame", Cat({{0x05, 0xFF, 0x03, 0x02}, preset}), {preset}},
         {"05 10 10 02: the 05 and the second 10 go", Cat({{0x05, 0x10}, preset}), {preset}},
-        {"a stray byte between 10 and 02 is dropped", Cat({{0x10, 0x07}, Bytes(preset.begin() + 1, preset.end())}),
+        {"a stray byte between 10 and 02 is dropped",
+         Cat({{0x10, 0x07}, Bytes(preset.begin() + 1, preset.end())}),
          {preset}},
         {"payload bytes 10 02 and 10 03 pass", block, {block}},
         {"length 0 does not jam the frames behind it", Cat({zeroLength, scan, preset}), {scan, preset}},
         {"a bad end marker is dropped, the next frame arrives", Cat({badEnd, scan}), {scan}},
         {"a frame inside a rejected one is found", Cat({longLength, preset}), {preset}},
-        {"a wrong checksum is left to the reader", [&] {
+        {"a wrong checksum is left to the reader",
+         [&] {
              Bytes f = preset;
              f.back() ^= 0xFF;
              return f;

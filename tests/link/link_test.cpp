@@ -11,7 +11,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Bytes Gain(std::uint8_t channel, std::uint8_t value) { return Command(52, {channel, value, 0}); }
+Bytes Gain(std::uint8_t channel, std::uint8_t value) {
+    return Command(52, {channel, value, 0});
+}
 
 class LinkTest : public ::testing::Test {
 protected:
@@ -237,7 +239,8 @@ TEST(LNetProc, HeartbeatGoesToTheDeviceAddressGivenAtCreation) {
     OwnerWindow owner;
     WireRecorder wire;
     FakeTimerClock clock;
-    LNetProc link(owner.Bridge, [&](const std::uint8_t* d, std::size_t n) { wire.Write(d, n); }, 7, clock);
+    LNetProc link(
+        owner.Bridge, [&](const std::uint8_t* d, std::size_t n) { wire.Write(d, n); }, 7, clock);
     ASSERT_TRUE(link.Open());
     link.SetHeartbeatPause(false);
     clock.Advance(2000ms);

@@ -11,11 +11,15 @@ struct Push {
 };
 
 // Channel gain (52), PEQ band (51), mute item (53).
-Bytes Gain(std::uint8_t channel, std::uint8_t value) { return Command(52, {channel, value, 0}); }
+Bytes Gain(std::uint8_t channel, std::uint8_t value) {
+    return Command(52, {channel, value, 0});
+}
 Bytes Peq(std::uint8_t channel, std::uint8_t band, std::uint8_t gain) {
     return Command(51, {channel, band, gain, 0, 0xAA, 0, 0x28, 0});
 }
-Bytes Mute(std::uint8_t item, std::uint8_t on) { return Command(53, {item, on}); }
+Bytes Mute(std::uint8_t item, std::uint8_t on) {
+    return Command(53, {item, on});
+}
 
 TEST(SendQueue, CoalescingTable) {
     struct Case {
@@ -37,16 +41,22 @@ TEST(SendQueue, CoalescingTable) {
         {"the replaced frame keeps its place",
          {{Peq(3, 0, 1), false}, {Gain(0, 1), false}, {Gain(0, 2), false}},
          {Peq(3, 0, 1), Gain(0, 2)}},
-        {"a gain of another channel is kept", {{Gain(0, 1), false}, {Gain(1, 2), false}}, {Gain(0, 1), Gain(1, 2)}},
+        {"a gain of another channel is kept",
+         {{Gain(0, 1), false}, {Gain(1, 2), false}},
+         {Gain(0, 1), Gain(1, 2)}},
         {"a PEQ edit of another band is kept",
          {{Peq(3, 0, 1), false}, {Peq(3, 1, 2), false}},
          {Peq(3, 0, 1), Peq(3, 1, 2)}},
         {"a PEQ edit of another channel is kept",
          {{Peq(3, 0, 1), false}, {Peq(4, 0, 2), false}},
          {Peq(3, 0, 1), Peq(4, 0, 2)}},
-        {"a mute of another item is kept", {{Mute(3, 1), false}, {Mute(4, 1), false}}, {Mute(3, 1), Mute(4, 1)}},
+        {"a mute of another item is kept",
+         {{Mute(3, 1), false}, {Mute(4, 1), false}},
+         {Mute(3, 1), Mute(4, 1)}},
         {"the same PEQ band coalesces", {{Peq(3, 1, 1), false}, {Peq(3, 1, 9), false}}, {Peq(3, 1, 9)}},
-        {"a whole-value setting coalesces", {{Command(60, {1}), false}, {Command(60, {7}), false}}, {Command(60, {7})}},
+        {"a whole-value setting coalesces",
+         {{Command(60, {1}), false}, {Command(60, {7}), false}},
+         {Command(60, {7})}},
         {"an unknown layout replaces only an identical command",
          {{Command(32, {1}), false}, {Command(32, {2}), false}, {Command(32, {2}), false}},
          {Command(32, {1}), Command(32, {2})}},
