@@ -2,6 +2,7 @@
 
 #include "link/LinkMessages.h"
 #include "platform/WindowBridge.h"
+#include "protocol/LCmd.h"
 
 #include <chrono>
 #include <limits>
@@ -157,12 +158,7 @@ template <class Base> void LinkProtocol<Base>::OnHeartbeat() {
 }
 
 template <class Base> std::vector<std::uint8_t> LinkProtocol<Base>::HeartbeatFrame(std::uint8_t address) {
-    std::vector<std::uint8_t> frame{0x10, 0x02, 0x00, address, 0x01, HeartbeatCode, 0x10, 0x03};
-    std::uint8_t sum = 0;
-    for (auto b : frame)
-        sum ^= b;
-    frame.push_back(sum);
-    return frame;
+    return LCmd(address, HeartbeatCode).Pack(1);
 }
 
 template <class Base> bool LinkProtocol<Base>::Busy() const {
