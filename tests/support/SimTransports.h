@@ -1,0 +1,93 @@
+#pragma once
+
+// Transports for the simulated unit, on the Qt event loop of the thread that creates them:
+// a TCP server bound to loopback only, and a pseudo-terminal whose slave side the serial
+// link opens.
+
+#include "SimUnit.h"
+
+#include <QObject>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+// Writes a port's chunks in order, keeping each chunk's delay after the previous one.
+class SimPump : public QObject {
+    Q_OBJECT
+public:
+    using Writer = std::function<void(const SimBytes&)>;
+    using Dropper = std::function<void()>;
+    SimPump(Writer write, Dropper drop, QObject* parent = nullptr);
+    // Thread-safe: the chunk is handed to the pump's thread.
+    void Push(const SimChunk& chunk);
+    bool Idle() const;
+
+private:
+    void PushHere(const SimChunk& chunk);
+    void Run();
+
+    Writer write_;
+    Dropper drop_;
+    std::deque<SimChunk> queue_;
+    QTimer* timer_;
+    bool dropped_ = false;
+};
+
+class SimTcpServer : public QObject {
+    Q_OBJECT
+public:
+    explicit SimTcpServer(SimUnit& unit, QObject* parent = nullptr);
+    ~SimTcpServer() override;
+    // Binds 127.0.0.1 only; port 0 picks a free port. False when the port is taken.
+    bool Listen(quint16 port = 0);
+    // As above from "HOST:PORT"; any host but 127.0.0.1 or localhost is refused.
+    bool Listen(const QString& hostPort, QString* error);
+    quint16 Port() const;
+    int ClientCount() const;
+    // Closes every client connection; the server goes on listening.
+    void DropClients();
+
+private:
+    struct Client;
+    void OnNewConnection();
+    void Remove(QTcpSocket* socket);
+
+    SimUnit& unit_;
+    QTcpServer* server_;
+    std::vector<std::unique_ptr<Client>> clients_;
+};
+
+class SimPty : public QObject {
+    Q_OBJECT
+public:
+    explicit SimPty(SimUnit& unit, QObject* parent = nullptr);
+    ~SimPty() override;
+    // Opens a pseudo-terminal in raw mode at 115200 baud; false on failure.
+    bool Open();
+    // Path of the side the editor opens, as /dev/pts/N.
+    QString SlavePath() const { return slavePath_; }
+    bool IsOpen() const { return master_ >= 0; }
+    // Hangs up: closes the unit's side.
+    void Close();
+
+private:
+    void OnReadable();
+    void Write(const SimBytes& bytes);
+
+    SimUnit& unit_;
+    int master_ = -1;
+    int slave_ = -1; // kept open so the master never sees a hang-up between editor opens
+    QString slavePath_;
+    QSocketNotifier* notifier_ = nullptr;
+    SimPump* pump_ = nullptr;
+    std::shared_ptr<SimPort> port_;
+};
+
+// Spins the calling thread's event loop until done() holds or timeoutMs passes.
+bool SimWaitFor(const std::function<bool()>& done, int timeoutMs = 3000);
