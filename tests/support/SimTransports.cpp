@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -199,7 +200,7 @@ bool SimPty::Open() {
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
     ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
-    pump_ = new SimPump([this](const SimBytes& b) { Write(b); }, [this] { Close(); }, this);
+    pump_ = new SimPump([this](const SimBytes& b) { Write(b); }, [this] { HangUp(0); }, this);
     QPointer<SimPump> pump(pump_);
     port_ = unit_.Open([pump](const SimChunk& chunk) {
         if (pump)
@@ -227,6 +228,16 @@ void SimPty::Close() {
     if (master_ >= 0)
         ::close(master_);
     master_ = slave_ = -1;
+}
+
+// A hang-up discards what the editor has not read yet, so let the last reply drain first.
+void SimPty::HangUp(int waitedMs) {
+    int pending = 0;
+    if (slave_ >= 0 && waitedMs < 1000 && ::ioctl(slave_, FIONREAD, &pending) == 0 && pending > 0) {
+        QTimer::singleShot(5, this, [this, waitedMs] { HangUp(waitedMs + 5); });
+        return;
+    }
+    Close();
 }
 
 void SimPty::OnReadable() {

@@ -78,6 +78,7 @@ public:
 
 private:
     void OnReadable();
+    void HangUp(int waitedMs);
     void Write(const SimBytes& bytes);
 
     SimUnit& unit_;

@@ -939,7 +939,7 @@ void SimUnit::SetReplyDelay(int ms) {
     std::lock_guard g(lock_);
     std::erase_if(faults_, [](const FaultState& f) { return f.fault.kind == SimFaultKind::Late; });
     if (ms > 0)
-        faults_.push_back({SimFault{SimFaultKind::Late, -1, 0, -1, ms, {}}, 0, 0});
+        faults_.push_back({SimFault(SimFaultKind::Late, -1, 0, -1, ms), 0, 0});
 }
 
 std::vector<SimFrame> SimUnit::Received() const {

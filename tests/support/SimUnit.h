@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using SimBytes = std::vector<std::uint8_t>;
@@ -53,6 +54,11 @@ enum class SimFaultKind {
 };
 
 struct SimFault {
+    SimFault() = default;
+    SimFault(SimFaultKind k, int onCode = -1, int skipFirst = 0, int howOften = -1, int p = 0,
+             SimBytes x = {})
+        : kind(k), code(onCode), skip(skipFirst), times(howOften), param(p), extra(std::move(x)) {}
+
     SimFaultKind kind = SimFaultKind::Silent;
     int code = -1;  // command code it acts on; -1 for every command
     int skip = 0;   // matching commands let through before it acts
