@@ -13,8 +13,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -231,9 +231,12 @@ void SimPty::Close() {
 }
 
 // A hang-up discards what the editor has not read yet, so let the last reply drain first.
+// The terminal hands written bytes to the reading side a little later, so an empty input
+// queue only counts after a short while.
 void SimPty::HangUp(int waitedMs) {
     int pending = 0;
-    if (slave_ >= 0 && waitedMs < 1000 && ::ioctl(slave_, FIONREAD, &pending) == 0 && pending > 0) {
+    const bool busy = slave_ >= 0 && ::ioctl(slave_, FIONREAD, &pending) == 0 && pending > 0;
+    if (waitedMs < 1000 && (busy || waitedMs < 100)) {
         QTimer::singleShot(5, this, [this, waitedMs] { HangUp(waitedMs + 5); });
         return;
     }
