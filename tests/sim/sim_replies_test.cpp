@@ -1,5 +1,7 @@
 // The simulated unit's answers, frame by frame, and the state its commands leave.
 
+#include "protocol/Commands.h"
+#include "protocol/ParamImage.h"
 #include "support/SimUnit.h"
 
 #include <gtest/gtest.h>
@@ -364,4 +366,49 @@ TEST(SimReplies, DamagedFramesAreNotAnswered) {
     EXPECT_FALSE(got[0].goodChecksum);
     EXPECT_TRUE(got[0].goodMarkers);
     EXPECT_FALSE(got[1].goodMarkers);
+}
+
+// The editor's own command classes, applied by the unit, read back through the editor's image
+// accessors: both sides agree on where each setting lives.
+TEST(SimReplies, EditorCommandsLandWhereTheEditorReadsThem) {
+    SimUnit u;
+    auto send = [&](const LCmd& c) { AnswerOne(u, c.Pack()); };
+    const PeqBand band{100, 200, 30, 2};
+    const CompRecord comp{15, 10, 900, 180};
+    EchoRecord echo;
+    for (int i = 0; i < EchoRecord::Words; ++i)
+        echo.SetWord(i, static_cast<std::uint16_t>(10 + i));
+
+    send(CM_MCS_CMD(1, MCS_HI_MODE, 0));
+    send(CM_MCS_PEQ(1, 4, 2, band));
+    send(CM_MCS_BAL(1, 4, BalEcho, 55));
+    send(CM_MCS_COMP(1, 6, comp));
+    send(CM_MCS_ECHO(1, echo));
+    send(CM_MCS_ECHO2(1, echo));
+    send(CM_MCS_CMD(1, MCS_ECHO_TYPE, static_cast<std::uint8_t>(echo.type)));
+    send(CM_MCS_DELAY(1, 12, 480));
+    send(CM_MCS_HIGH_PASS(1, 5, 33, 6));
+    send(CM_MCS_LOW_PASS(1, 5, 250, 7));
+    send(CM_MCS_HIGH_PASS(1, 1, 44, 2));
+    send(CM_MCS_BBE_XOVER(1, 0, 0xFB, 90, 2));
+    send(CM_MCS_MUTE(1, 10, 1));
+    send(CM_MCS_RVB_TIME(1, 77));
+
+    const UnitImage im(u.Image());
+    EXPECT_EQ(im.CurrentBank(), OutputBank::B);
+    EXPECT_EQ(im.Band(4, 2), band);
+    EXPECT_EQ(im.BandInBank(OutputBank::A, 4, 2), UnitImage::Default().BandInBank(OutputBank::A, 4, 2));
+    EXPECT_EQ(im.Balance(4, BalEcho), 55);
+    EXPECT_EQ(im.Comp(6), comp);
+    EXPECT_EQ(im.Echo(), echo);
+    EXPECT_EQ(im.OutputDelay(6, 1), 480);
+    EXPECT_EQ(im.HighPass(5).freq, 33);
+    EXPECT_EQ(im.HighPass(5).type, 6);
+    EXPECT_EQ(im.Out3LowPass().freq, 250);
+    EXPECT_EQ(im.Out3LowPass().type, 7);
+    EXPECT_EQ(im.HighPass(1).freq, 44);
+    EXPECT_EQ(static_cast<std::int16_t>(im.InputWord(0, InputField::ExciterLowGain)), -5);
+    EXPECT_EQ(im.InputWord(0, InputField::ExciterLowFreq), 90);
+    EXPECT_TRUE(im.Muted(10));
+    EXPECT_EQ(im.Reverb(ReverbField::Time), 77);
 }

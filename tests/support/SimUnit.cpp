@@ -1,5 +1,8 @@
 #include "SimUnit.h"
 
+#include "protocol/Commands.h"
+#include "protocol/ParamImage.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -34,14 +37,6 @@ void Put16(SimBytes& b, std::size_t at, std::uint16_t v) {
         b[at] = static_cast<std::uint8_t>(v);
         b[at + 1] = static_cast<std::uint8_t>(v >> 8);
     }
-}
-
-void PutBandTo(SimBytes& b, std::size_t at, std::uint16_t gain, std::uint16_t freq, std::uint8_t q,
-               std::uint8_t type) {
-    Put16(b, at, gain);
-    Put16(b, at + 2, freq);
-    b[at + 4] = q;
-    b[at + 5] = type;
 }
 
 std::uint16_t Word(const SimBytes& p, std::size_t i) {
@@ -135,90 +130,8 @@ SimUnit::SimUnit() : image_(DefaultImage()), factory_(image_), eeprom_(EepromSiz
 SimUnit::~SimUnit() = default;
 
 SimBytes SimUnit::DefaultImage() {
-    SimBytes im(ImageSize, 0);
-    std::memcpy(&im[1], "KTV1   ", 7);
-
-    static const std::uint16_t micFreqs[17] = {18,  26,  37,  61,  70,  85,  100, 118, 130,
-                                               140, 155, 170, 185, 218, 230, 248, 266};
-    for (int c = 0; c < 2; ++c) {
-        const std::size_t b = InputBase(c);
-        for (int k = 0; k < 17; ++k)
-            PutBandTo(im, b + 6 * k, 120, micFreqs[k], 40, 0);
-        const std::uint16_t wide[3] = {48, 200, 278};
-        for (int k = 0; k < 3; ++k)
-            PutBandTo(im, b + 6 * (17 + k), 120, wide[k], 7, 0);
-        PutBandTo(im, b + 6 * 20, 120, 0, 0, 0);
-        PutBandTo(im, b + 6 * 21, 112, 45, 0, 3);
-        const std::uint16_t words[10] = {0, 2, 70, 2, 225, 0, 80, 100, 0, 2};
-        for (int k = 0; k < 10; ++k)
-            Put16(im, b + 204 + 2 * k, words[k]);
-    }
-    {
-        const std::size_t b = InputBase(2);
-        const std::uint16_t freqs[7] = {20, 80, 110, 140, 170, 230, 255};
-        for (int k = 0; k < 7; ++k)
-            PutBandTo(im, b + 6 * k, 120, freqs[k], 22, 0);
-        const std::uint16_t wide[3] = {48, 200, 278};
-        for (int k = 0; k < 3; ++k)
-            PutBandTo(im, b + 6 * (7 + k), 120, wide[k], 7, 0);
-        PutBandTo(im, b + 6 * 10, 120, 0, 0, 0);
-        const std::uint16_t words[14] = {0, 10, 57, 14, 242, 0, 0, 100, 0, 0, 5, 0, 100, 100};
-        for (int k = 0; k < 14; ++k)
-            Put16(im, b + 204 + 2 * k, words[k]);
-    }
-    for (int c = 3; c <= 6; ++c) {
-        for (std::size_t b : {BankA(c), BankB(c)}) {
-            if (c == 3) {
-                const std::uint16_t f[9] = {11, 48, 88, 130, 170, 200, 230, 260, 290};
-                for (int k = 0; k < 9; ++k)
-                    PutBandTo(im, b + 6 * k, 120, f[k], 25, 0);
-                PutBandTo(im, b + 6 * 9, 120, 0, 0, 0);
-            } else if (c == 5) {
-                const std::uint16_t f[5] = {12, 24, 37, 49, 61};
-                for (int k = 0; k < 5; ++k)
-                    PutBandTo(im, b + 6 * k, 120, f[k], 40, 0);
-                PutBandTo(im, b + 6 * 5, 120, 0, 0, 0);
-                PutBandTo(im, b + 6 * 6, 0, 0, 0, 10);
-                PutBandTo(im, b + 6 * 7, 0, 71, 0, 10);
-            } else {
-                const std::uint16_t f[6] = {19, 71, 118, 170, 230, 290};
-                for (int k = 0; k < 6; ++k)
-                    PutBandTo(im, b + 6 * k, 120, f[k], 25, 0);
-                PutBandTo(im, b + 6 * 6, 120, 0, 0, 0);
-            }
-            const std::uint16_t bal = c == 5 ? 0 : 90;
-            Put16(im, b + 72, bal);
-            Put16(im, b + 74, 90);
-            Put16(im, b + 76, bal);
-            Put16(im, b + 78, bal);
-        }
-        const std::size_t a = BankA(c);
-        Put16(im, a + 80, 7);
-        Put16(im, a + 82, 49);
-        Put16(im, a + 84, 499);
-        Put16(im, a + 86, 220);
-        Put16(im, a + 88, 90);
-    }
-    const std::uint16_t echoEq[6][4] = {{120, 55, 0, 3},  {120, 80, 0, 0},  {120, 165, 0, 0},
-                                        {120, 200, 0, 0}, {120, 267, 4, 4}, {120, 0, 0, 0}};
-    const std::uint16_t rvbEq[6][4] = {{120, 61, 2, 3},  {120, 165, 9, 0}, {120, 200, 0, 0},
-                                       {120, 245, 0, 0}, {120, 287, 0, 4}, {120, 0, 0, 0}};
-    for (int k = 0; k < 6; ++k) {
-        PutBandTo(im, EchoEq + 6 * k, echoEq[k][0], echoEq[k][1], static_cast<std::uint8_t>(echoEq[k][2]),
-                  static_cast<std::uint8_t>(echoEq[k][3]));
-        PutBandTo(im, RvbEq + 6 * k, rvbEq[k][0], rvbEq[k][1], static_cast<std::uint8_t>(rvbEq[k][2]),
-                  static_cast<std::uint8_t>(rvbEq[k][3]));
-    }
-    const std::uint16_t echo[9] = {5, 210, 210, 50, 50, 75, 65, 0, 0};
-    for (int k = 0; k < 9; ++k)
-        Put16(im, 1144 + 2 * k, echo[k]);
-    const std::uint16_t rvb[9] = {25, 0, 36, 15, 20, 121, 0, 50, 100};
-    for (int k = 0; k < 9; ++k)
-        Put16(im, 1210 + 2 * k, rvb[k]);
-    Put16(im, HiMode, 1);
-    Put16(im, MicLink, 1);
-    Put16(im, 1558, 100);
-    return im;
+    const auto b = UnitImage::Default().Bytes();
+    return SimBytes(b.begin(), b.end());
 }
 
 std::shared_ptr<SimPort> SimUnit::Open(SimPort::Sink sink) {
@@ -389,16 +302,16 @@ std::vector<SimBytes> SimUnit::AnswerLocked(const SimFrame& f) {
     auto echo = [code] { return std::vector<SimBytes>{Reply(code)}; };
 
     switch (code) {
-    case 16: // scan
-        return {Reply(16)};
-    case 82: // identity
+    case MCS_SCAN: // scan
+        return {Reply(RPL_SCAN)};
+    case MCS_ASK_IDENTITY: // identity
         return {Reply(82, SimBytes(identity_.begin(), identity_.end()))};
-    case 44: { // status
+    case MCS_ASK_STATUS: { // status
         SimBytes s(6, 0);
         s[5] = lockSet_ ? 1 : 0;
         return {Reply(44, s)};
     }
-    case 45: { // password
+    case MCS_PASS_SUBMIT: { // password
         const std::uint8_t kind = At(p, 0);
         bool ok = false;
         if (kind == 0 && p.size() >= 5)
@@ -407,33 +320,33 @@ std::vector<SimBytes> SimUnit::AnswerLocked(const SimFrame& f) {
             unlocked_ = true;
         return {Reply(45, {kind, static_cast<std::uint8_t>(ok ? 1 : 0)})};
     }
-    case 47: // set lock
+    case MCS_SET_LOCK: // set lock
         if (p.size() >= 4) {
             password_.assign(p.begin(), p.begin() + 4);
             lockSet_ = true;
             unlocked_ = false;
         }
         return echo();
-    case 34: { // stored-preset flags
+    case MCS_ASK_PRESET_FLAGS: { // stored-preset flags
         SimBytes flags(UserSlots, 0);
         for (int s = 0; s < UserSlots; ++s)
             flags[static_cast<std::size_t>(s)] = slots_[static_cast<std::size_t>(s)][0] == 0xFF ? 0xFF : 0x00;
         return {Reply(34, flags)};
     }
-    case 20:
+    case MCS_ASK_PRESET:
         return {Reply(20, {static_cast<std::uint8_t>(currentPreset_)})};
-    case 41: { // slot name
+    case MCS_ASK_PRESET_NAME: { // slot name
         const std::uint8_t n = At(p, 0);
         SimBytes r{n, 0, 0, 0, 0, 0, 0, 0};
         if (n < UserSlots)
             std::copy_n(slots_[n].begin() + 1, 7, r.begin() + 1);
         return {Reply(41, r)};
     }
-    case 39:   // block of the current image
-    case 40: { // block of the selected stored preset
+    case MCS_ASK_PARAM_BLOCK:    // block of the current image
+    case MCS_ASK_PRESET_BLOCK: { // block of the selected stored preset
         const std::uint8_t b = At(p, 0);
         SimBytes stream;
-        if (code == 39)
+        if (code == MCS_ASK_PARAM_BLOCK)
             stream = ImageStream();
         else if (selectedSlot_ >= 0)
             stream = slots_[static_cast<std::size_t>(selectedSlot_)];
@@ -445,18 +358,18 @@ std::vector<SimBytes> SimUnit::AnswerLocked(const SimFrame& f) {
             const std::size_t pos = 50 * std::size_t{b} + i;
             r[1 + i] = pos < stream.size() ? stream[pos] : 0;
         }
-        return {Reply(code == 39 ? 36 : 40, r)};
+        return {Reply(code == MCS_ASK_PARAM_BLOCK ? RPL_PARAM_BLOCK : RPL_PRESET_BLOCK, r)};
     }
-    case 36: { // select a stored preset for reading
+    case MCS_SELECT_PRESET: { // select a stored preset for reading
         const int n = At(p, 0);
         selectedSlot_ = n >= 1 && n <= UserSlots ? n - 1 : -1;
         return ack();
     }
-    case 38: // name for the next store
+    case MCS_PRESETNAME: // name for the next store
         std::copy_n(p.begin(), std::min<std::size_t>(7, p.size()), pendingName_.begin());
         pendingNameSet_ = true;
         return ack();
-    case 33: { // store
+    case MCS_STORE: { // store
         const int n = At(p, 0);
         if (n >= 1 && n <= UserSlots) {
             if (pendingNameSet_)
@@ -469,7 +382,7 @@ std::vector<SimBytes> SimUnit::AnswerLocked(const SimFrame& f) {
         pendingNameSet_ = false;
         return ack();
     }
-    case 32: { // recall
+    case MCS_RECALL: { // recall
         const int n = At(p, 0);
         if (n == 0) {
             image_ = factory_;
@@ -482,14 +395,14 @@ std::vector<SimBytes> SimUnit::AnswerLocked(const SimFrame& f) {
         }
         return ack();
     }
-    case 35: // factory reset
+    case MCS_FACTORY_RESET: // factory reset
         image_ = factory_;
         for (auto& s : slots_)
             std::fill(s.begin(), s.end(), 0);
         currentPreset_ = 0;
         selectedSlot_ = -1;
         return ack();
-    case 37: { // download one block of a stored preset
+    case MCS_DOWNLOAD: { // download one block of a stored preset
         const std::uint8_t b = At(p, 0);
         const std::uint8_t slot = At(p, 1);
         if (slot < SlotCount && b < 32 && p.size() > 2) {
@@ -499,7 +412,7 @@ std::vector<SimBytes> SimUnit::AnswerLocked(const SimFrame& f) {
         }
         return {Reply(37, {b})};
     }
-    case 25: { // read EEPROM
+    case MCS_READ_EEPROM: { // read EEPROM
         const std::size_t addr = Word(p, 0);
         const std::size_t count = At(p, 2);
         SimBytes r;
@@ -507,23 +420,23 @@ std::vector<SimBytes> SimUnit::AnswerLocked(const SimFrame& f) {
             r.push_back(eeprom_[addr + i]);
         return {Reply(25, r)};
     }
-    case 26: { // write EEPROM
+    case MCS_WRITE_EEPROM: { // write EEPROM
         const std::size_t addr = Word(p, 0);
         const std::size_t count = At(p, 2);
         for (std::size_t i = 0; i < count && 3 + i < p.size() && addr + i < eeprom_.size(); ++i)
             eeprom_[addr + i] = p[3 + i];
         return ack();
     }
-    case 106: // work status
+    case MCS_WORK_STATUS: // work status
         PutWord(WorkStatus, At(p, 0));
         return ack();
-    case 184: // network address
+    case MCS_SET_IP: // network address
         if (p.size() >= 4)
             std::copy_n(p.begin(), 4, netAddress_.begin());
         return echo();
-    case 176:
+    case RPL_NET_ADDRESS: // asked
         return {Reply(176, SimBytes(netAddress_.begin(), netAddress_.end()))};
-    case 64:
+    case MCS_ASK_LEVELS:
         return {Reply(64, LevelPayload())};
     default:
         ApplySetting(f);
@@ -537,25 +450,25 @@ void SimUnit::ApplySetting(const SimFrame& f) {
     auto input = [](int c) { return c >= 0 && c <= 2; };
     auto output = [](int c) { return c >= 3 && c <= 6; };
     switch (f.code) {
-    case 43:
+    case MCS_IN_SEL:
         PutWord(InputBase(2) + 226, At(p, 0));
         break;
-    case 48:
+    case MCS_COMP:
         if (output(ch) && p.size() >= 9)
             for (int k = 0; k < 4; ++k)
                 PutWord(BankA(ch) + 80 + 2 * k, Word(p, 1 + 2 * k));
         break;
-    case 49: // high cut: outputs only
-    case 50: // low cut
+    case MCS_LOW_PASS:  // high cut: outputs only
+    case MCS_HIGH_PASS: // low cut
         if (p.size() >= 4) {
             std::size_t at = 0;
-            if (f.code == 49 && output(ch))
+            if (f.code == MCS_LOW_PASS && output(ch))
                 at = OutputBase(ch) + 6 * 7;
-            else if (f.code == 50 && (ch == 0 || ch == 1))
+            else if (f.code == MCS_HIGH_PASS && (ch == 0 || ch == 1))
                 at = InputBase(ch) + 6 * 21;
-            else if (f.code == 50 && ch == 2)
+            else if (f.code == MCS_HIGH_PASS && ch == 2)
                 at = InputBase(2) + 6 * 11;
-            else if (f.code == 50 && output(ch))
+            else if (f.code == MCS_HIGH_PASS && output(ch))
                 at = OutputBase(ch) + 6 * 6;
             if (at) {
                 PutWord(at + 2, Word(p, 1));
@@ -563,7 +476,7 @@ void SimUnit::ApplySetting(const SimFrame& f) {
             }
         }
         break;
-    case 51:
+    case MCS_PEQ:
         if (p.size() >= 8) {
             const int band = p[1];
             std::size_t at = 0;
@@ -579,11 +492,11 @@ void SimUnit::ApplySetting(const SimFrame& f) {
                 PutBand(at, &p[2]);
         }
         break;
-    case 52:
+    case MCS_GAIN:
         if (input(ch))
             PutWord(InputBase(ch) + 216, Word(p, 1));
         break;
-    case 53: {
+    case MCS_MUTE: {
         static const std::pair<int, int> bits[] = {{13, 0}, {0, 1}, {2, 2},  {3, 3}, {4, 4},
                                                    {5, 5},  {6, 6}, {10, 7}, {12, 8}};
         for (auto [item, bit] : bits)
@@ -595,7 +508,7 @@ void SimUnit::ApplySetting(const SimFrame& f) {
             }
         break;
     }
-    case 54: {
+    case MCS_POLARITY: {
         const std::uint16_t v = At(p, 1) ? 1 : 0;
         if (input(ch))
             PutWord(InputBase(ch) + 220, v);
@@ -605,7 +518,7 @@ void SimUnit::ApplySetting(const SimFrame& f) {
             PutWord(1222, v);
         break;
     }
-    case 55:
+    case MCS_LIMIT:
         if (ch == 0)
             PutWord(1558, At(p, 1));
         else if (ch == 1 || ch == 2)
@@ -613,7 +526,7 @@ void SimUnit::ApplySetting(const SimFrame& f) {
         else
             PutWord(1226, At(p, 1));
         break;
-    case 56: {
+    case MCS_DELAY: {
         static const std::pair<int, std::size_t> items[] = {{4, 894},  {5, 992},   {9, 796},
                                                             {10, 798}, {11, 1090}, {12, 1092}};
         for (auto [item, at] : items)
@@ -621,45 +534,45 @@ void SimUnit::ApplySetting(const SimFrame& f) {
                 PutWord(at, Word(p, 1));
         break;
     }
-    case 57:
+    case MCS_WORK_MODE:
         workMode_ = {At(p, 0), At(p, 1)};
         break;
-    case 59:
+    case MCS_ECHO:
         PutWord(1144, Word(p, 0));
         PutWord(1146, Word(p, 2));
         PutWord(1150, Word(p, 4));
         PutWord(1154, Word(p, 6));
         PutWord(1156, Word(p, 8));
         break;
-    case 68:
+    case MCS_ECHO2:
         PutWord(1148, Word(p, 0));
         PutWord(1152, Word(p, 2));
         PutWord(1160, Word(p, 4));
         break;
-    case 60:
+    case MCS_RVB:
         PutWord(1218, At(p, 0));
         break;
-    case 61:
+    case MCS_AGC:
         PutWord(996, At(p, 0));
         break;
-    case 62:
+    case MCS_KEYSHIFT:
         PutWord(696, At(p, 0));
         break;
-    case 63:
+    case MCS_BAL:
         if (output(ch) && At(p, 1) < 4)
             PutWord(OutputBase(ch) + 72 + 2 * std::size_t{p[1]}, At(p, 2));
         break;
-    case 67:
+    case MCS_AUTO_MUTE:
         if (input(ch))
             PutWord(InputBase(ch) + 204, At(p, 1));
         break;
-    case 69:
+    case MCS_HI_MODE:
         PutWord(HiMode, At(p, 0));
         break;
-    case 70:
+    case MCS_MIC_EQ_BYPASS:
         PutWord(1552, At(p, 0));
         break;
-    case 71: {
+    case MCS_MIC_LINK: {
         const int type = At(p, 0);
         if (type == 0 || type == 2)
             std::copy_n(image_.begin() + 8, 232, image_.begin() + 240);
@@ -671,13 +584,13 @@ void SimUnit::ApplySetting(const SimFrame& f) {
             PutWord(MicLink, type == 4 ? 1 : 0);
         break;
     }
-    case 72:
+    case MCS_ECHO_STEREO:
         PutWord(1160, At(p, 0));
         break;
-    case 74:
+    case MCS_ECHO_TYPE:
         PutWord(1158, At(p, 0));
         break;
-    case 75:
+    case MCS_EQ_BYPASS:
         if (ch <= 6) {
             std::uint16_t w = Word(image_, EqBypassMask);
             w = At(p, 1) ? static_cast<std::uint16_t>(w | (1u << ch))
@@ -685,40 +598,40 @@ void SimUnit::ApplySetting(const SimFrame& f) {
             PutWord(EqBypassMask, w);
         }
         break;
-    case 96:
+    case MCS_RVB_PREDLY:
         PutWord(1210, At(p, 0));
         break;
-    case 97:
+    case MCS_RVB_TIME:
         PutWord(1220, At(p, 0));
         break;
-    case 98:
+    case MCS_VOL_PERCENT:
         PutWord(ch == 0 ? 1556 : 1224, At(p, 1));
         break;
-    case 99:
+    case MCS_FBT:
         if (ch == 0 || ch == 1)
             PutWord(InputBase(ch) + 222, At(p, 1));
         break;
-    case 101:
+    case MCS_RVB_STEREO:
         PutWord(1212, At(p, 0));
         break;
-    case 102:
+    case MCS_RVB_EXCITER:
         PutWord(1214, At(p, 0));
         break;
-    case 103:
+    case MCS_RVB_REFLECT:
         PutWord(1216, At(p, 0));
         break;
-    case 104:
+    case MCS_PRE_GAIN:
         if (ch <= 1)
             PutWord(ch == 0 ? 700 : 702, At(p, 1));
         break;
-    case 105:
+    case MCS_BBE:
         PutWord(686, At(p, 0));
         break;
-    case 107:
+    case MCS_MIC_EXCITER:
         if (ch == 0 || ch == 1)
             PutWord(InputBase(ch) + 214, At(p, 1));
         break;
-    case 111: {
+    case MCS_BBE_XOVER: {
         const auto gain =
             static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<std::int8_t>(At(p, 1))));
         const std::uint16_t freq = Word(p, 2);
