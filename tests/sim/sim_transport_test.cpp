@@ -252,3 +252,41 @@ TEST(SimProgram, ServesTcpAndPtyAndRefusesOtherHosts) {
     sim.terminate();
     EXPECT_TRUE(sim.waitForFinished(10000));
 }
+
+// With the transports on their own thread, a caller that blocks (no event loop) is answered.
+TEST(SimThreadHostTransport, AnswersABlockedCaller) {
+    EnsureApp();
+    SimUnit unit;
+    SimThreadHost host(unit);
+    ASSERT_TRUE(host.ListenTcp());
+    ASSERT_TRUE(host.OpenPty());
+
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, host.Port());
+    ASSERT_TRUE(s.waitForConnected(3000));
+    s.write(Q(Cmd(20)));
+    QByteArray got;
+    while (got.size() < 10 && s.waitForReadyRead(3000))
+        got += s.readAll();
+    EXPECT_EQ(got, Q(SimUnit::Reply(20, {0})));
+    EXPECT_EQ(host.ClientCount(), 1);
+
+    const int fd = ::open(host.SlavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    const SimBytes scan = Cmd(16);
+    ASSERT_EQ(::write(fd, scan.data(), scan.size()), static_cast<ssize_t>(scan.size()));
+    SimBytes reply;
+    pollfd p{fd, POLLIN, 0};
+    while (reply.size() < 9 && ::poll(&p, 1, 3000) == 1) {
+        std::uint8_t buf[64];
+        const ssize_t k = ::read(fd, buf, sizeof buf);
+        if (k <= 0)
+            break;
+        reply.insert(reply.end(), buf, buf + k);
+    }
+    EXPECT_EQ(reply, SimUnit::Reply(16));
+    ::close(fd);
+
+    host.DropClients();
+    EXPECT_TRUE(s.waitForDisconnected(3000) || s.state() == QAbstractSocket::UnconnectedState);
+}

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHostAddress>
-#include <QPointer>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -28,30 +27,15 @@ SimPump::SimPump(Writer write, Dropper drop, QObject* parent)
 }
 
 void SimPump::Push(const SimChunk& chunk) {
-    if (QThread::currentThread() == thread()) {
-        PushHere(chunk);
-        return;
-    }
-    QPointer<SimPump> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self, chunk] {
-            if (self)
-                self->PushHere(chunk);
-        },
-        Qt::QueuedConnection);
-}
-
-bool SimPump::Idle() const {
-    return queue_.empty();
-}
-
-void SimPump::PushHere(const SimChunk& chunk) {
     if (dropped_)
         return;
     queue_.push_back(chunk);
     if (queue_.size() == 1)
         timer_->start(queue_.front().delayMs);
+}
+
+bool SimPump::Idle() const {
+    return queue_.empty();
 }
 
 void SimPump::Run() {
@@ -149,10 +133,10 @@ void SimTcpServer::OnNewConnection() {
                 s->flush();
             },
             [s] { s->abort(); }, s);
-        QPointer<SimPump> pump(c->pump);
-        c->port = unit_.Open([pump](const SimChunk& chunk) {
-            if (pump)
-                pump->Push(chunk);
+        c->port = unit_.Open([this, s](const SimChunk& chunk) {
+            // Emit may run on another thread: hand the chunk to ours.
+            QMetaObject::invokeMethod(
+                this, [this, s, chunk] { Deliver(s, chunk); }, Qt::AutoConnection);
         });
         SimPort* port = c->port.get();
         connect(s, &QTcpSocket::readyRead, this, [s, port] {
@@ -163,6 +147,14 @@ void SimTcpServer::OnNewConnection() {
         connect(s, &QTcpSocket::disconnected, this, [this, s] { Remove(s); });
         clients_.push_back(std::move(c));
     }
+}
+
+void SimTcpServer::Deliver(QTcpSocket* socket, const SimChunk& chunk) {
+    for (auto& c : clients_)
+        if (c->socket == socket) {
+            c->pump->Push(chunk);
+            return;
+        }
 }
 
 void SimTcpServer::Remove(QTcpSocket* socket) {
@@ -201,10 +193,14 @@ bool SimPty::Open() {
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);
     ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
     pump_ = new SimPump([this](const SimBytes& b) { Write(b); }, [this] { HangUp(0); }, this);
-    QPointer<SimPump> pump(pump_);
-    port_ = unit_.Open([pump](const SimChunk& chunk) {
-        if (pump)
-            pump->Push(chunk);
+    port_ = unit_.Open([this](const SimChunk& chunk) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, chunk] {
+                if (pump_)
+                    pump_->Push(chunk);
+            },
+            Qt::AutoConnection);
     });
     notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &SimPty::OnReadable);
@@ -285,4 +281,63 @@ bool SimWaitFor(const std::function<bool()>& done, int timeoutMs) {
         QThread::msleep(1);
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SimThreadHost
+
+SimThreadHost::SimThreadHost(SimUnit& unit) : unit_(unit), context_(new QObject) {
+    context_->moveToThread(&thread_);
+    thread_.start();
+}
+
+SimThreadHost::~SimThreadHost() {
+    Run([this] {
+        delete tcp_;
+        delete pty_;
+        delete context_;
+    });
+    thread_.quit();
+    thread_.wait();
+}
+
+void SimThreadHost::Run(const std::function<void()>& f) {
+    QMetaObject::invokeMethod(context_, f, Qt::BlockingQueuedConnection);
+}
+
+bool SimThreadHost::ListenTcp(quint16 port) {
+    bool ok = false;
+    Run([&] {
+        if (!tcp_)
+            tcp_ = new SimTcpServer(unit_);
+        ok = tcp_->Listen(port);
+        port_ = tcp_->Port();
+    });
+    return ok;
+}
+
+bool SimThreadHost::OpenPty() {
+    bool ok = false;
+    Run([&] {
+        if (!pty_)
+            pty_ = new SimPty(unit_);
+        ok = pty_->Open();
+        path_ = pty_->SlavePath();
+    });
+    return ok;
+}
+
+int SimThreadHost::ClientCount() {
+    int n = 0;
+    Run([&] { n = tcp_ ? tcp_->ClientCount() : 0; });
+    return n;
+}
+
+void SimThreadHost::DropClients() {
+    Run([this] {
+        if (tcp_)
+            tcp_->DropClients();
+        if (pty_)
+            pty_->Close();
+    });
 }

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -24,12 +25,11 @@ public:
     using Writer = std::function<void(const SimBytes&)>;
     using Dropper = std::function<void()>;
     SimPump(Writer write, Dropper drop, QObject* parent = nullptr);
-    // Thread-safe: the chunk is handed to the pump's thread.
+    // On the pump's thread.
     void Push(const SimChunk& chunk);
     bool Idle() const;
 
 private:
-    void PushHere(const SimChunk& chunk);
     void Run();
 
     Writer write_;
@@ -56,6 +56,7 @@ public:
 private:
     struct Client;
     void OnNewConnection();
+    void Deliver(QTcpSocket* socket, const SimChunk& chunk);
     void Remove(QTcpSocket* socket);
 
     SimUnit& unit_;
@@ -88,6 +89,35 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     SimPump* pump_ = nullptr;
     std::shared_ptr<SimPort> port_;
+};
+
+// The transports on a thread of their own, for tests whose main thread blocks (a modal
+// window in a reply handler, a link worker waiting on the main thread).
+class SimThreadHost {
+public:
+    explicit SimThreadHost(SimUnit& unit);
+    ~SimThreadHost();
+    SimThreadHost(const SimThreadHost&) = delete;
+    SimThreadHost& operator=(const SimThreadHost&) = delete;
+
+    bool ListenTcp(quint16 port = 0); // 127.0.0.1 only
+    quint16 Port() const { return port_; }
+    bool OpenPty();
+    QString SlavePath() const { return path_; }
+    int ClientCount();
+    // Closes every TCP client and hangs up the terminal.
+    void DropClients();
+
+private:
+    void Run(const std::function<void()>& f); // on the host thread, waiting for it
+
+    SimUnit& unit_;
+    QThread thread_;
+    QObject* context_;
+    SimTcpServer* tcp_ = nullptr; // owned; lives and dies on the host thread
+    SimPty* pty_ = nullptr;
+    quint16 port_ = 0;
+    QString path_;
 };
 
 // Spins the calling thread's event loop until done() holds or timeoutMs passes.
