@@ -189,3 +189,21 @@ TEST(SimFaults, UnlockEndsWithTheLink) {
     EXPECT_FALSE(unit.IsUnlocked());
     EXPECT_TRUE(unit.IsLockSet());
 }
+
+// The HID entry: an output report (id 0, frame, zero padding) fed whole is one command; the
+// reply goes back as an input report of the device's length.
+TEST(SimPortAssembler, HidReportsInAndOut) {
+    Capture c;
+    SimBytes report{0x00};
+    const SimBytes scan = Cmd(16);
+    report.insert(report.end(), scan.begin(), scan.end());
+    report.resize(64, 0);
+    c.port->Feed(report);
+    c.port->Feed(report);
+    ASSERT_EQ(c.out.size(), 2u);
+    const SimBytes in = SimUnit::InputReport(c.out[0].bytes, 64);
+    ASSERT_EQ(in.size(), 64u);
+    EXPECT_EQ(in[0], 0);
+    EXPECT_EQ(SimBytes(in.begin() + 1, in.begin() + 10), ScanReply);
+    EXPECT_EQ(in[10], 0);
+}

@@ -176,6 +176,12 @@ SimBytes SimUnit::PackFrame(std::uint8_t sender, std::uint8_t dest, std::uint8_t
     return f;
 }
 
+SimBytes SimUnit::InputReport(const SimBytes& chunk, std::size_t reportLength) {
+    SimBytes r(std::max<std::size_t>(reportLength, 1), 0);
+    std::copy_n(chunk.begin(), std::min(chunk.size(), r.size() - 1), r.begin() + 1);
+    return r;
+}
+
 void SimUnit::OnFrame(SimPort& port, const SimBytes& raw, std::vector<SimChunk>& out) {
     std::lock_guard g(lock_);
     SimFrame f = ParseFrame(raw);

@@ -182,6 +182,9 @@ public:
     static SimBytes Reply(std::uint8_t code, const SimBytes& payload = {}) {
         return PackFrame(1, 0, code, payload);
     }
+    // A chunk as a HID input report: report id 0, the bytes, zeros up to reportLength
+    // (bytes that do not fit are cut off, as the report would cut them).
+    static SimBytes InputReport(const SimBytes& chunk, std::size_t reportLength);
 
 private:
     friend class SimPort;

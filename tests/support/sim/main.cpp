@@ -15,10 +15,21 @@
 
 namespace {
 
-QString Hex(const SimBytes& b) {
+// Password bytes (submit 45: after the kind byte; set lock 47: the payload) never show, nor
+// the checksum that would give away their XOR.
+QString Hex(const SimFrame& f) {
+    std::size_t from = 0, to = 0;
+    if (f.code == 45)
+        from = 7, to = 11;
+    else if (f.code == 47)
+        from = 6, to = 10;
     QString s;
-    for (std::uint8_t x : b)
-        s += QStringLiteral("%1 ").arg(x, 2, 16, QLatin1Char('0')).toUpper();
+    for (std::size_t i = 0; i < f.raw.size(); ++i) {
+        const bool secret =
+            to > 0 && ((i >= from && i < to && i + 3 < f.raw.size()) || i + 1 == f.raw.size());
+        s += secret ? QStringLiteral("** ")
+                    : QStringLiteral("%1 ").arg(f.raw[i], 2, 16, QLatin1Char('0')).toUpper();
+    }
     return s.trimmed();
 }
 
@@ -87,7 +98,7 @@ int main(int argc, char** argv) {
             const auto frames = unit.Received();
             QTextStream o(stdout);
             for (; *seen < frames.size(); ++*seen)
-                o << "R " << Hex(frames[*seen].raw) << "\n";
+                o << "R " << Hex(frames[*seen]) << "\n";
             o.flush();
         });
         poll->start(50);
