@@ -254,3 +254,36 @@ TEST(LComm, HeartbeatUsesTheSerialReplyTimeout) {
     EXPECT_EQ(link.ReplyTimeout(), 2000u);
     link.Close();
 }
+
+namespace {
+
+// Resends of a long frame every few milliseconds to a unit that reads
+// nothing: the pseudo-terminal's buffer fills and the port stops taking bytes.
+void FillThePort(SerialFixture& f) {
+    f.Link.SetTimeout(5);
+    f.Link.SetMaxRetries(100000);
+    f.Link.PushFrame(Bytes(LComm::TxCapacity, 0x55), true);
+}
+
+} // namespace
+
+TEST(LComm, APortThatTakesNoMoreBytesEndsTheWorkerWithAPortError) {
+    SerialFixture f;
+    ASSERT_TRUE(f.Open());
+    FillThePort(f);
+    ASSERT_TRUE(f.WaitFor(WM_LINK_ERROR, 1, 10s));
+    EXPECT_EQ(f.Owner.Of(WM_LINK_ERROR).front().WParam, LINK_ERROR_PORT_EVENT);
+    EXPECT_TRUE(PumpUntil([&] { return f.Link.State() == LComm::ThreadState::Finished; }, 2s));
+}
+
+TEST(LComm, CloseDoesNotWaitForAWriteThePortHoldsUp) {
+    SerialFixture f;
+    ASSERT_TRUE(f.Open());
+    FillThePort(f);
+    PumpFor(300ms);
+    const auto start = std::chrono::steady_clock::now();
+    f.Link.Close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    PumpFor(20ms);
+    EXPECT_TRUE(f.Owner.Of(WM_LINK_ERROR).empty());
+}
