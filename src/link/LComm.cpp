@@ -3,8 +3,6 @@
 #include "link/LinkMessages.h"
 #include "platform/WindowBridge.h"
 
-#include <cerrno>
-#include <poll.h>
 #include <system_error>
 
 namespace {
@@ -218,34 +216,28 @@ bool LComm::OnTimeout() {
 
 void LComm::ThreadProc() {
     for (;;) {
-        pollfd fds[2] = {{Port_.Fd(), POLLIN, 0}, {Events_.PollFd(), POLLIN, 0}};
-        const int ready = ::poll(fds, 2, static_cast<int>(ReplyTimeout_.load()));
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
+        const auto woke = Port_.Wait(Events_.PollFd(), std::chrono::milliseconds(ReplyTimeout_.load()));
+        if (woke.Failed) {
             Notify(LINK_ERROR_WAIT_FAILED, WrittenByte(3));
             break;
         }
-        if (ready == 0) {
+        if (woke.TimedOut()) {
             if (!OnTimeout()) {
                 Notify(LINK_ERROR_PORT_EVENT, WrittenByte(2));
                 break;
             }
             continue;
         }
-        if (fds[0].revents != 0) {
-            const bool hungUp = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-            if (!ReadPort(hungUp)) {
-                Notify(LINK_ERROR_PORT_EVENT, WrittenByte(2));
-                break;
-            }
+        if (woke.PortReady && !ReadPort(woke.PortHungUp)) {
+            Notify(LINK_ERROR_PORT_EVENT, WrittenByte(2));
+            break;
         }
-        if ((fds[1].revents & POLLIN) == 0)
+        if (!woke.WakeReadable)
             continue;
-        const auto woken = Events_.TryTake();
-        if (!woken)
+        const auto event = Events_.TryTake();
+        if (!event)
             continue;
-        if (*woken == TxEvent) {
+        if (*event == TxEvent) {
             if (!WriteNewFrame()) {
                 Notify(LINK_ERROR_PORT_EVENT, WrittenByte(2));
                 break;

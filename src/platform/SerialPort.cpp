@@ -1,6 +1,8 @@
 #include "platform/SerialPort.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -165,6 +167,29 @@ std::uint32_t SerialPort::BaudRate() const {
 void SerialPort::Purge() {
     if (Fd_ >= 0)
         ::tcflush(Fd_, TCIOFLUSH);
+}
+
+SerialPort::WaitResult SerialPort::Wait(int wakeFd, std::chrono::milliseconds timeout) {
+    WaitResult result;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        pollfd fds[2] = {{Fd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        const int ready =
+            ::poll(fds, 2, static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, INT_MAX)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0) {
+            Fail("wait failed", errno);
+            result.Failed = true;
+            return result;
+        }
+        result.PortReady = fds[0].revents != 0;
+        result.PortHungUp = (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+        result.WakeReadable = (fds[1].revents & POLLIN) != 0;
+        return result;
+    }
 }
 
 SerialPort::IoResult SerialPort::WriteAll(const std::uint8_t* data, std::size_t count,

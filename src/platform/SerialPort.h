@@ -49,6 +49,18 @@ public:
     // Drops what is waiting in both directions.
     void Purge();
 
+    struct WaitResult {
+        bool Failed = false;       // the wait itself failed; see ErrorString
+        bool PortReady = false;    // bytes, or the end of the line, to read
+        bool PortHungUp = false;   // the device reports a hang-up or an error
+        bool WakeReadable = false; // wakeFd became readable
+        [[nodiscard]] bool TimedOut() const { return !Failed && !PortReady && !WakeReadable; }
+    };
+
+    // Waits up to timeout for the port to have something to read or for
+    // wakeFd to become readable; wakeFd is not read.
+    [[nodiscard]] WaitResult Wait(int wakeFd, std::chrono::milliseconds timeout);
+
     // Writes every byte, waiting for room up to timeout in all. Returns early
     // (Interrupted) when wakeFd, if given, becomes readable; it is not read.
     [[nodiscard]] IoResult WriteAll(const std::uint8_t* data, std::size_t count,
