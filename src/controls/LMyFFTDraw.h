@@ -115,6 +115,8 @@ public:
     void ResizePaintPage();
     // Lays out and redraws every layer at the next paint.
     void Invalidate();
+    // Lays the layers out now if the size changed, as the next paint would.
+    void CheckLayoutForTest() { CheckLayout(); }
     // What the control shows, as it would reach the screen.
     const QImage& ScreenImage() const { return FScreen; }
 

@@ -77,7 +77,8 @@ cd Prototype(const Design& d, cd s) {
 // Bilinear transform with prewarping at the section's frequency: the digital
 // response at f is the prototype's at j tan(pi f / fs) / tan(pi F / fs).
 double ClosedFormDb(const Design& d, double f) {
-    const double omega = std::tan(std::numbers::pi * f / 96000.0) / std::tan(std::numbers::pi * d.Freq / 96000.0);
+    const double omega =
+        std::tan(std::numbers::pi * f / 96000.0) / std::tan(std::numbers::pi * d.Freq / 96000.0);
     return 20.0 * std::log10(std::abs(Prototype(d, cd(0.0, omega))));
 }
 
@@ -152,7 +153,8 @@ TEST(PlotFilterResponse, WorkedValues) {
         {"high shelf -6 at 10 kHz", HighShelf, -6, 1000, 0.7071, 0, 10000, -6.0, 0.001},
         {"high pass at its corner", HighPass2, 0, 1000, 0.7071, 0, 1000, -3.0104, 0.0001},
         {"low pass at its corner", LowPass2, 0, 1000, 0.7071, 0, 1000, -3.0104, 0.0001},
-        {"butterworth high pass at its corner", HighPass2Butterworth, 0, 1000, 0.05, 1.4142f, 1000, -3.0102, 0.0001},
+        {"butterworth high pass at its corner", HighPass2Butterworth, 0, 1000, 0.05, 1.4142f, 1000, -3.0102,
+         0.0001},
         {"band pass peak", BandPass, 0, 1000, 1, 0, 1000, 6.0206, 0.0001},
         {"peak with no gain", Peak, 0, 1000, 2, 0, 300, 0.0, 1e-12},
         {"low shelf with no gain", LowShelf, 0, 1000, 2, 0, 300, 0.0, 1e-12},
@@ -174,7 +176,8 @@ TEST(PlotFilterResponse, CutsMirrorTheirBoosts) {
         boost.Set(6, 1000, 0.7071, static_cast<int>(type));
         cut.Set(-6, 1000, 0.7071, static_cast<int>(type));
         for (int i = 0; i < CurvePointCount; ++i)
-            ASSERT_NEAR(boost.Response[i], -cut.Response[i], 1e-9) << static_cast<int>(type) << " point " << i;
+            ASSERT_NEAR(boost.Response[i], -cut.Response[i], 1e-9)
+                << static_cast<int>(type) << " point " << i;
     }
 }
 
