@@ -50,8 +50,10 @@ void LMyFFTDraw::DrawOnePlot(const TPlotListMember* m) {
     QPainter p(&FPlotPage.Bitmap);
     p.setRenderHint(QPainter::Antialiasing, line && !squares);
     QPen pen(m->Color, 2);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(Qt::RoundCap);
+    // Round joins would cost an arc at each of the 4096 points; at two pixels
+    // bevels look the same.
+    pen.setJoinStyle(Qt::BevelJoin);
+    pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
     p.setBrush((style == 1 || style == 3) ? m->Color : FColor);
 

@@ -3,6 +3,7 @@
 #include "controls/LMyFFTDraw.h"
 #include "protocol/Constants.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,13 +39,15 @@ void Plot::DrawMarker(int index, float gain, int kind) {
 }
 
 void Plot::SumSections() {
-    std::array<double, CurvePointCount>& sum = Filters[SumSlot]->Response;
-    sum.fill(0.0);
+    // Summed in slot order from 0.0, into a local buffer so that the loop
+    // vectorises; the composite slot is not one of its own terms.
+    alignas(64) double sum[CurvePointCount] = {};
     for (int s = 0; s < SummedSlots; ++s) {
-        const std::array<double, CurvePointCount>& r = Filters[s]->Response;
+        const double* r = Filters[s]->Response.data();
         for (int i = 0; i < CurvePointCount; ++i)
             sum[i] += r[i];
     }
+    std::copy(sum, sum + CurvePointCount, Filters[SumSlot]->Response.begin());
 }
 
 void Plot::DrawSum(int colourIndex) {
