@@ -1,5 +1,5 @@
-#include "SerialTestSupport.h"
 #include "link/LCommProc.h"
+#include "link/LinkTestSupport.h"
 #include "support/SimTransports.h"
 #include "support/SimUnit.h"
 

@@ -1,6 +1,6 @@
 #include "Pty.h"
-#include "SerialTestSupport.h"
 #include "link/LCommProc.h"
+#include "link/LinkTestSupport.h"
 
 #include <gtest/gtest.h>
 
