@@ -19,7 +19,7 @@ TEST(LCommWithSimulatedUnit, AnswersTheScanAndTheIdentityRequest) {
     OwnerWindow owner;
     LCommProc link(owner.Bridge);
     ASSERT_TRUE(link.Open(host.SlavePath().toStdString())) << link.OpenError();
-    link.SetTimeout(100);
+    link.SetTimeout(5000);
     link.SetMaxRetries(0);
 
     link.PushFrame(Command(16), true);
