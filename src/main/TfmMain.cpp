@@ -150,7 +150,7 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
             l->SetFontColor(Theme::Value);
         if (s.Has(Spec::Heading))
             l->SetFontColor(Theme::Header);
-        l->setAlignment((s.Has(Spec::Center) ? Qt::AlignHCenter
+        l->setAlignment((s.Has(Spec::Center)  ? Qt::AlignHCenter
                          : s.Has(Spec::Right) ? Qt::AlignRight
                                               : Qt::AlignLeft) |
                         Qt::AlignVCenter);
@@ -394,12 +394,15 @@ void TfmMain::ApplyNetworkDefaults() {
         NetPort = port;
         UnitIp = ip;
     } else {
-        std::fprintf(stderr, "kqs-editor: KQS_UNIT_ADDRESS \"%s\" is not HOST[:PORT] with an IPv4 host; ignored\n",
+        std::fprintf(stderr,
+                     "kqs-editor: KQS_UNIT_ADDRESS \"%s\" is not HOST[:PORT] with an IPv4 host; ignored\n",
                      env.constData());
     }
 }
 
-void TfmMain::FormShow() { ApplyLanguage(); }
+void TfmMain::FormShow() {
+    ApplyLanguage();
+}
 
 void TfmMain::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
@@ -488,8 +491,8 @@ void TfmMain::SetOuterSize(int W, int H) {
 }
 
 QSize TfmMain::OuterSize() const {
-    const QSize client = FScroll ? FScroll->size() : size();
-    return {client.width() + FrameWidth, client.height() + FrameHeight};
+    const int menuH = menuBar() ? menuBar()->sizeHint().height() : 0;
+    return {width() + FrameWidth, height() - menuH + FrameHeight};
 }
 
 void TfmMain::resizeEvent(QResizeEvent* e) {

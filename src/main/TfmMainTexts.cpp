@@ -65,7 +65,8 @@ void TfmMain::ApplyLanguage() {
     set("lbFftChannelInA", GetSidText(linked ? "SID_VOL_MIC" : "SID_PANEL_MICA"));
     set("lbGainInA", GetSidText(andB && andB->Active() ? "SID_MIC_LEVEL" : "SID_MICA_LEVEL"));
     for (const char* s : {"InA", "InB"}) {
-        set(QString("rzbInv") + s, GetSidText(down(QString("rzbInv") + s) ? "SID_MIC_INV_ON" : "SID_MIC_INV_OFF"));
+        set(QString("rzbInv") + s,
+            GetSidText(down(QString("rzbInv") + s) ? "SID_MIC_INV_ON" : "SID_MIC_INV_OFF"));
         set(QString("rzbGate") + s,
             GetSidText(down(QString("rzbGate") + s) ? "SID_MIC_GATE_ON" : "SID_MIC_GATE_OFF"));
     }
