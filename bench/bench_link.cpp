@@ -1,0 +1,101 @@
+// Frames through a link and its parser, and the time from a reply's last
+// byte reaching the link to its delivery on the main thread.
+#include "link/FrameAssembler.h"
+#include "link/LUsbProc.h"
+#include "link/LinkMessages.h"
+#include "platform/WindowBridge.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_link";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+Bytes Reply(std::uint8_t code, std::size_t payload) {
+    Bytes f{0x10, 0x02, 0x01, 0x00, static_cast<std::uint8_t>(payload + 1), code};
+    for (std::size_t i = 0; i < payload; ++i)
+        f.push_back(static_cast<std::uint8_t>(i * 13));
+    f.push_back(0x10);
+    f.push_back(0x03);
+    std::uint8_t x = 0;
+    for (auto b : f)
+        x ^= b;
+    f.push_back(x);
+    return f;
+}
+
+void BM_ParserFrames(benchmark::State& state) {
+    const Bytes block = Reply(36, 51);
+    Bytes stream;
+    for (int i = 0; i < 64; ++i)
+        stream.insert(stream.end(), block.begin(), block.end());
+    FrameAssembler parser;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        for (auto b : stream)
+            parser.Push(b, [&](const Bytes& f) {
+                ++frames;
+                benchmark::DoNotOptimize(f.data());
+            });
+    }
+    state.SetItemsProcessed(frames);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+}
+BENCHMARK(BM_ParserFrames);
+
+// One frame out, its reply back through OnReceive, delivered to the main
+// thread; the next frame goes when the last one is delivered.
+void BM_LinkRoundTrip(benchmark::State& state) {
+    (void)App();
+    const auto payload = static_cast<std::size_t>(state.range(0));
+    const Bytes reply = Reply(36, payload);
+    std::atomic<std::int64_t> lastByteAt{0};
+    std::int64_t delivered = 0;
+    double latencyNs = 0;
+    WindowBridge bridge([&](const LinkMessage& m) {
+        if (m.Msg != WM_LINK_FRAME)
+            return;
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        latencyNs += static_cast<double>(now - lastByteAt.load());
+        ++delivered;
+    });
+    LUsbProc* linkPtr = nullptr;
+    LUsbProc link(bridge, [&](const std::uint8_t*, std::size_t) {
+        lastByteAt = std::chrono::steady_clock::now().time_since_epoch().count();
+        linkPtr->OnReceive(reply.data(), reply.size());
+    });
+    linkPtr = &link;
+    link.SetTimeout(5000);
+    if (!link.Open()) {
+        state.SkipWithError("link did not open");
+        return;
+    }
+    const Bytes frame{0x10, 0x02, 0x00, 0x01, 0x02, 0x27, 0x00, 0x10, 0x03, 0x35};
+    for (auto _ : state) {
+        const auto before = delivered;
+        link.PushFrame(frame, true);
+        while (delivered == before || link.Busy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    link.Close();
+    state.SetItemsProcessed(delivered);
+    state.counters["delivery_us"] = delivered ? latencyNs / static_cast<double>(delivered) / 1000.0 : 0.0;
+}
+BENCHMARK(BM_LinkRoundTrip)->Arg(0)->Arg(51)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "link/LinkProtocol.h"
+
+// The network link object the main window holds. Its heartbeats go to the
+// device address the main window has when it creates the link.
+class LNetProc : public LinkProtocol<LNet> {
+public:
+    LNetProc(WindowBridge& owner, FrameWriter writer, std::uint8_t deviceAddress,
+             TimerClock& clock = TimerClock::System())
+        : LinkProtocol<LNet>(owner, std::move(writer), deviceAddress, clock) {}
+};

@@ -1,0 +1,188 @@
+#include "link/LUsb.h"
+
+#include "link/LinkMessages.h"
+#include "platform/WindowBridge.h"
+
+#include <system_error>
+
+LUsb::LUsb(WindowBridge& owner, FrameWriter writer) : Owner(owner), Writer_(std::move(writer)) {
+    SetMaxRetries(DefaultMaxRetries);
+}
+
+LUsb::~LUsb() {
+    if (State_.load() != ThreadState::Closed)
+        LUsb::Close();
+}
+
+bool LUsb::Open() {
+    if (State_.load() != ThreadState::Closed)
+        return false;
+    Events_.Reset();
+    {
+        std::lock_guard lock(FinishMutex_);
+        Finished_ = false;
+    }
+    Generation_ = Owner.OpenGeneration();
+    State_ = ThreadState::Running;
+    try {
+        Thread_ = std::thread([this] { ThreadProc(); });
+    } catch (const std::system_error&) {
+        State_ = ThreadState::Closed;
+        CloseHandles();
+        return false;
+    }
+    return true;
+}
+
+void LUsb::Close() {
+    auto expected = ThreadState::Running;
+    State_.compare_exchange_strong(expected, ThreadState::StopRequested);
+    if (!Thread_.joinable()) {
+        CloseHandles();
+        return;
+    }
+    Events_.Signal(StopEvent);
+    // A worker waiting for the main thread to take a frame is let go, and
+    // whatever it still says is dropped.
+    Owner.ReleaseGeneration(Generation_.load());
+    bool finished;
+    {
+        std::unique_lock lock(FinishMutex_);
+        finished = FinishedCv_.wait_for(lock, StopWait, [this] { return Finished_; });
+    }
+    if (!finished)
+        Notify(LINK_ERROR_STOP_TIMEOUT, 0);
+    // The worker touches this object until it ends, so it is waited for even
+    // after the notice; only a writer that never returns can hold it.
+    Thread_.join();
+    CloseHandles();
+}
+
+void LUsb::CloseHandles() {
+    if (Generation_.load() != 0)
+        Owner.ReleaseGeneration(Generation_.load());
+    Events_.Reset();
+    State_ = ThreadState::Closed;
+}
+
+void LUsb::Send(const std::uint8_t* data, std::size_t count) {
+    if (!IsRunning() || data == nullptr || count == 0)
+        return;
+    {
+        std::lock_guard lock(TxMutex_);
+        TxBuffer_.assign(data, data + count);
+        TxWaiting_ = true;
+    }
+    Events_.Signal(TxEvent);
+}
+
+void LUsb::Send(const std::vector<std::uint8_t>& frame) {
+    LUsb::Send(frame.data(), frame.size());
+}
+
+bool LUsb::TxWaiting() {
+    std::lock_guard lock(TxMutex_);
+    return TxWaiting_;
+}
+
+void LUsb::OnReceive(const std::uint8_t* data, std::size_t count) {
+    if (data == nullptr || count == 0)
+        return;
+    {
+        std::lock_guard lock(RxMutex_);
+        RxQueue_.insert(RxQueue_.end(), data, data + count);
+    }
+    Events_.Signal(RxEvent);
+}
+
+void LUsb::OnByte(std::uint8_t byte) {
+    Owner.Post({WM_LINK_BYTE, byte, 0, Generation_.load(), {}});
+}
+
+void LUsb::Notify(std::int32_t code, std::int32_t param) {
+    LinkMessage message{WM_LINK_ERROR, code, param, Generation_.load(), {}};
+    if (code == LINK_ERROR_STOP_TIMEOUT)
+        Owner.PostFinal(std::move(message));
+    else
+        Owner.Post(std::move(message));
+}
+
+void LUsb::SetTimeout(std::uint32_t ms) {
+    ReplyTimeout_ = ms;
+}
+
+void LUsb::SetMaxRetries(std::uint32_t count) {
+    MaxRetries_ = count;
+}
+
+void LUsb::WriteFrame(const std::uint8_t* data, std::size_t count) {
+    if (Writer_ && count > 0)
+        Writer_(data, count);
+}
+
+void LUsb::ProcessReceived() {
+    std::lock_guard lock(Lock);
+    std::vector<std::uint8_t> chunk;
+    for (;;) {
+        {
+            std::lock_guard rx(RxMutex_);
+            chunk.assign(RxQueue_.begin(), RxQueue_.end());
+            RxQueue_.clear();
+        }
+        if (chunk.empty())
+            return;
+        for (auto byte : chunk)
+            OnByte(byte);
+    }
+}
+
+void LUsb::WriteNewFrame() {
+    {
+        std::lock_guard lock(TxMutex_);
+        Written_ = TxBuffer_;
+        TxWaiting_ = false;
+    }
+    Rule_.OnWritten(Written_.size() > 5 ? Written_[5] : 0);
+    std::lock_guard lock(Lock);
+    WriteFrame(Written_.data(), Written_.size());
+}
+
+void LUsb::OnTimeout() {
+    switch (Rule_.OnTimeout(MaxRetries_.load())) {
+    case LinkTimeoutRule::Action::None:
+        break;
+    case LinkTimeoutRule::Action::Resend: {
+        std::lock_guard lock(Lock);
+        WriteFrame(Written_.data(), Written_.size());
+        break;
+    }
+    case LinkTimeoutRule::Action::Report:
+        Notify(LINK_ERROR_NO_REPLY, Written_.size() > 3 ? Written_[3] : 0);
+        break;
+    }
+}
+
+void LUsb::ThreadProc() {
+    for (;;) {
+        const auto woken = Events_.WaitAny(std::chrono::milliseconds(ReplyTimeout_.load()));
+        if (!woken) {
+            OnTimeout();
+            continue;
+        }
+        if (*woken == RxEvent) {
+            ProcessReceived();
+            continue;
+        }
+        if (*woken == TxEvent) {
+            WriteNewFrame();
+            continue;
+        }
+        break;
+    }
+    State_ = ThreadState::Finished;
+    {
+        std::lock_guard lock(FinishMutex_);
+        Finished_ = true;
+    }
+    FinishedCv_.notify_all();
+}
