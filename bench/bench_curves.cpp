@@ -1,0 +1,205 @@
+// Curve computation and drawing, each beside a plain evaluation of the
+// transfer function with std::complex at every point.
+#include "controls/LMyFFTDraw.h"
+#include "eq/Plot.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_curves";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Kept to the end of the process: widgets of the runs may outlive main's statics.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// The straightforward way: per point the frequency, e^-jw and a complex quotient.
+void ReferenceResponse(PlotFilter& f) {
+    f.DesignBiquad();
+    const BiquadCoefficients& c = f.Coefficients();
+    const double top = std::log10(48000.0);
+    for (int i = 0; i < CurvePointCount; ++i) {
+        const double freq = std::pow(10.0, top * i / CurvePointCount);
+        const double w = std::numbers::pi * freq / 48000.0;
+        const std::complex<double> z1 = std::polar(1.0, -w), z2 = std::polar(1.0, -2 * w);
+        const std::complex<double> b = c.b0 + c.b1 * z1 + c.b2 * z2;
+        const std::complex<double> a = c.a0 + c.a1 * z1 + c.a2 * z2;
+        f.Response[i] = 20.0 * std::log10(std::abs(b / a));
+    }
+}
+
+void ReferenceSum(Plot& plot) {
+    // Composite straight from the transfer functions: the product of all sections.
+    const double top = std::log10(48000.0);
+    auto& sum = plot.Filters[Plot::SumSlot]->Response;
+    for (int s = 0; s < Plot::SummedSlots; ++s)
+        plot.Filters[s]->DesignBiquad();
+    for (int i = 0; i < CurvePointCount; ++i) {
+        const double freq = std::pow(10.0, top * i / CurvePointCount);
+        const double w = std::numbers::pi * freq / 48000.0;
+        const std::complex<double> z1 = std::polar(1.0, -w), z2 = std::polar(1.0, -2 * w);
+        std::complex<double> h = 1.0;
+        for (int s = 0; s < Plot::SummedSlots; ++s) {
+            const BiquadCoefficients& c = plot.Filters[s]->Coefficients();
+            h *= (c.b0 + c.b1 * z1 + c.b2 * z2) / (c.a0 + c.a1 * z1 + c.a2 * z2);
+        }
+        sum[i] = 20.0 * std::log10(std::abs(h));
+    }
+}
+
+using SectionFill = void (*)(PlotFilter&, double gain, double freq, double q, int type);
+
+void FastSet(PlotFilter& f, double gain, double freq, double q, int type) {
+    f.Set(gain, freq, q, type);
+}
+void ReferenceSet(PlotFilter& f, double gain, double freq, double q, int type) {
+    f.Gain = gain;
+    f.Freq = freq;
+    f.Q = q;
+    f.Type = type;
+    ReferenceResponse(f);
+}
+
+void FillChannel(Plot& plot, int bands, SectionFill set, int seed) {
+    for (int b = 0; b < bands; ++b)
+        set(*plot.Filters[b], ((b + seed) % 7) - 3.0, 40.0 * std::pow(1.35, b), 0.7 + 0.2 * (b % 5),
+            int(TPlotFilterType::Peak));
+    set(*plot.Filters[32], 0, 40, 0.05, int(TPlotFilterType::Flat));
+    set(*plot.Filters[33], 0, 16000, 0.05, int(TPlotFilterType::Flat));
+}
+
+struct Window {
+    Window() {
+        App();
+        const int widths[12] = {1030, 1030, 1030, 1030, 1030, 1030, 1030, 540, 540, 360, 360, 360};
+        for (int k = 0; k < 12; ++k) {
+            auto g = std::make_unique<LMyFFTDraw>();
+            g->resize(widths[k], 231);
+            g->SetXAutoScale(false);
+            g->SetYAutoScale(false);
+            g->SetXMin(k >= 9 ? 1020 : 966);
+            g->SetXMax(3840);
+            g->SetSampleRate(TSampleRate::n96000);
+            g->CheckLayoutForTest();
+            plots.push_back(std::make_unique<Plot>(g.get()));
+            graphs.push_back(std::move(g));
+        }
+    }
+    std::vector<std::unique_ptr<LMyFFTDraw>> graphs;
+    std::vector<std::unique_ptr<Plot>> plots;
+};
+
+constexpr int BandCounts[12] = {20, 20, 10, 9, 6, 5, 6, 5, 5, 1, 1, 1};
+
+void DrawChannel(Plot& plot, int bands, int selected) {
+    for (int b = 0; b < bands; ++b)
+        plot.DrawMarker(b, static_cast<float>(plot.Filters[b]->Gain), CircleNumber);
+    plot.DrawMarker(32, 0, SquareHPF);
+    plot.DrawMarker(33, 0, SquareLPF);
+    plot.ShowSelectedFilter(0, selected, static_cast<float>(plot.Filters[selected]->Gain),
+                            static_cast<float>(plot.Filters[selected]->Q), true);
+    plot.DrawSum(0);
+    plot.Graph->UpdateCurvePage();
+}
+
+void BM_SectionResponse(benchmark::State& state) {
+    PlotFilter f;
+    double g = 0;
+    for (auto _ : state) {
+        f.Set(6 + g, 1000, 0.7071, int(TPlotFilterType::Peak));
+        g = g > 1 ? 0 : g + 0.1;
+        benchmark::DoNotOptimize(f.Response.data());
+    }
+}
+BENCHMARK(BM_SectionResponse);
+
+void BM_SectionResponseReference(benchmark::State& state) {
+    PlotFilter f;
+    double g = 0;
+    for (auto _ : state) {
+        ReferenceSet(f, 6 + g, 1000, 0.7071, int(TPlotFilterType::Peak));
+        g = g > 1 ? 0 : g + 0.1;
+        benchmark::DoNotOptimize(f.Response.data());
+    }
+}
+BENCHMARK(BM_SectionResponseReference);
+
+void BM_CompositeSum(benchmark::State& state) {
+    Plot plot(nullptr);
+    FillChannel(plot, 20, FastSet, 0);
+    for (auto _ : state) {
+        plot.SumSections();
+        benchmark::DoNotOptimize(plot.Filters[Plot::SumSlot]->Response.data());
+    }
+}
+BENCHMARK(BM_CompositeSum);
+
+void BM_CompositeSumReference(benchmark::State& state) {
+    Plot plot(nullptr);
+    FillChannel(plot, 20, FastSet, 0);
+    for (auto _ : state) {
+        ReferenceSum(plot);
+        benchmark::DoNotOptimize(plot.Filters[Plot::SumSlot]->Response.data());
+    }
+}
+BENCHMARK(BM_CompositeSumReference);
+
+void FullWindow(benchmark::State& state, SectionFill set) {
+    Window w;
+    int seed = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 12; ++k) {
+            Plot& plot = *w.plots[k];
+            // Every section designed again, as a fill from the parameter image does.
+            for (int s = 0; s < Plot::SectionCount; ++s)
+                set(*plot.Filters[s], 0, 1000, 0.4, int(TPlotFilterType::Flat));
+            FillChannel(plot, BandCounts[k], set, seed);
+            DrawChannel(plot, BandCounts[k], 0);
+        }
+        ++seed;
+    }
+}
+void BM_FullWindowFill(benchmark::State& state) {
+    FullWindow(state, FastSet);
+}
+void BM_FullWindowFillReference(benchmark::State& state) {
+    FullWindow(state, ReferenceSet);
+}
+BENCHMARK(BM_FullWindowFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullWindowFillReference)->Unit(benchmark::kMillisecond);
+
+void DragStep(benchmark::State& state, SectionFill set) {
+    Window w;
+    Plot& plot = *w.plots[0];
+    FillChannel(plot, 20, FastSet, 0);
+    DrawChannel(plot, 20, 7);
+    double freq = 500;
+    for (auto _ : state) {
+        freq = freq > 4000 ? 500 : freq * 1.0234;
+        set(*plot.Filters[7], 4.5, freq, 1.2, int(TPlotFilterType::Peak));
+        DrawChannel(plot, 20, 7);
+    }
+}
+void BM_DragStep(benchmark::State& state) {
+    DragStep(state, FastSet);
+}
+void BM_DragStepReference(benchmark::State& state) {
+    DragStep(state, ReferenceSet);
+}
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStepReference)->Unit(benchmark::kMicrosecond);
+
+} // namespace
