@@ -72,6 +72,7 @@ TfmMain::TfmMain(LSingleInstance* instanceGuard, LSplash* splash, QWidget* paren
     FTables[2] = LTextTable::FromFile(":/texts/traditional.txt");
     BuildFromInventory();
     BindHandlers();
+    CreateTransport();
     if (FGuard)
         connect(FGuard, &LSingleInstance::RaiseRequested, this, &TfmMain::BringToFront);
     FormCreate();
