@@ -154,11 +154,9 @@ void TfmMain::Dispatch(const LinkMessage& message) {
 // ------------------------------------------------------------------ traffic lines
 
 void TfmMain::AddTrafficLine(const QString& line) {
-    if (!fmHidData)
-        return;
-    if (QThread::currentThread() == fmHidData->thread())
-        fmHidData->AddLine(line);
-    else
+    // Posted from every thread alike, so that the lines keep the order in
+    // which they were made.
+    if (fmHidData)
         fmHidData->PostLine(line);
 }
 
