@@ -7,6 +7,7 @@
 #include "dialogs/TfmHidData.h"
 #include "dialogs/TfmNetwork.h"
 #include "link/FrameAssembler.h"
+#include "link/LCommProc.h"
 #include "link/LNetProc.h"
 #include "link/LUsbProc.h"
 #include "link/LinkMessages.h"
@@ -16,10 +17,6 @@
 #include "platform/LHidController.h"
 #include "platform/WindowBridge.h"
 #include "protocol/LCmd.h"
-#if __has_include("link/LCommProc.h")
-#include "link/LCommProc.h"
-#define KQS_HAVE_SERIAL 1
-#endif
 
 #include <QLabel>
 #include <QMessageBox>
@@ -85,16 +82,16 @@ void TfmMain::SetHidController(std::unique_ptr<LHidController> controller) {
 // ------------------------------------------------------------------ send routine and setters
 
 void TfmMain::SendCommand(const LCmd& cmd, bool force, bool framed) {
+    if (OnSendCommand)
+        OnSendCommand(cmd, force, framed);
     // The frame is packed only for an open link.
     auto push = [&](auto* link) {
         const ByteSeq frame = cmd.Pack(framed ? LCmd::ModeFrame : LCmd::ModePayload);
         if (!frame.empty())
             link->PushFrame(frame, force);
     };
-#ifdef KQS_HAVE_SERIAL
     if (CommProc)
         return push(CommProc);
-#endif
     if (UsbProc)
         return push(UsbProc);
     if (NetProc)
@@ -102,10 +99,8 @@ void TfmMain::SendCommand(const LCmd& cmd, bool force, bool framed) {
 }
 
 void TfmMain::SetLinkTimeout(std::uint32_t ms) {
-#ifdef KQS_HAVE_SERIAL
     if (CommProc)
         return CommProc->SetTimeout(ms);
-#endif
     if (UsbProc)
         return UsbProc->SetTimeout(ms);
     if (NetProc)
@@ -113,10 +108,8 @@ void TfmMain::SetLinkTimeout(std::uint32_t ms) {
 }
 
 void TfmMain::SetLinkRetries(std::uint32_t count) {
-#ifdef KQS_HAVE_SERIAL
     if (CommProc)
         return CommProc->SetMaxRetries(count);
-#endif
     if (UsbProc)
         return UsbProc->SetMaxRetries(count);
     if (NetProc)
@@ -124,10 +117,8 @@ void TfmMain::SetLinkRetries(std::uint32_t count) {
 }
 
 void TfmMain::SetHeartbeatPause(bool pause) {
-#ifdef KQS_HAVE_SERIAL
     if (CommProc)
         return CommProc->SetHeartbeatPause(pause);
-#endif
     if (UsbProc)
         return UsbProc->SetHeartbeatPause(pause);
     if (NetProc)

@@ -6,6 +6,7 @@
 #include "main/MainLayout.h"
 #include "platform/Controls.h"
 #include "platform/ControlsIndex.h"
+#include "protocol/LUnitControl.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -26,7 +27,7 @@ class LSplash;
 class LUsbProc;
 class LCommProc;
 class LNetProc;
-class LCmd;
+class Plot;
 class LHidController;
 class LHidDevice;
 class LClientSocket;
@@ -36,7 +37,7 @@ struct LinkMessage;
 struct HidDeviceInfo;
 struct ControlSpec;
 
-class TfmMain : public QMainWindow {
+class TfmMain : public QMainWindow, public ILUnitHost {
     Q_OBJECT
 public:
     // The form resource is built here, then FormCreate runs. The guard, when
@@ -77,15 +78,20 @@ public:
     // ---- the fill and the model's view of the window
     void ApplyUnitParameters();
     void ClearEqSelection();
-    int GetDeviceAddress() const { return DeviceAddress; }
-    bool IsSendSuppressed() const { return SuppressSend != 0; }
+    int GetDeviceAddress() const override { return DeviceAddress; }
+    bool IsSendSuppressed() const override { return SuppressSend != 0; }
+    // The one send routine: packs the command and hands it to the first open
+    // link (serial, USB, network); with none open, or an empty frame, nothing
+    // happens.
+    void SendCommand(const LCmd& cmd, bool force, bool framed) override;
+    void SetRecallPresetName(int row, const QString& name) override;
+    void SetStorePresetName(int row, const QString& name) override;
+    // Copies the composite curves into the volume page's three views and draws them.
+    void RefreshGainViews();
     void SetLinkIdleLimit(int ticks) { LinkIdleLimit = ticks; }
 
     // ---- transport: send routine, link setters, dispatcher, writers, HID
     // and socket events, traffic lines (MainTransport.cpp)
-    // Packs the command and hands it to the first open link (serial, USB,
-    // network); with none open, or an empty frame, nothing happens.
-    void SendCommand(const LCmd& cmd, bool force, bool framed);
     void SetLinkTimeout(std::uint32_t ms);
     void SetLinkRetries(std::uint32_t count);
     void SetHeartbeatPause(bool pause);
@@ -187,6 +193,11 @@ public:
     bool UsbIpQuery = false;
     bool UsbIpApplied = false;
     std::uint32_t ReportedUnitIp = 0;
+    std::unique_ptr<LUnitControl> UnitControl;
+    // Curve calculators: 0..8 by channel, 9..11 the volume page's views.
+    std::array<std::unique_ptr<Plot>, 12> FPlots;
+    // Test hook: every command the send routine is handed.
+    std::function<void(const LCmd&, bool force, bool framed)> OnSendCommand;
     // The network link's target (the socket client's address and port).
     QString NetAddress;
     int NetPort = 0;
