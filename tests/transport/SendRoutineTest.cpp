@@ -1,6 +1,11 @@
 #include "TransportFixture.h"
 
+#include "link/LCommProc.h"
 #include "protocol/Commands.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <condition_variable>
 
@@ -73,6 +78,43 @@ TEST_F(TransportTest, SendRoutineTakesTheFirstOpenLinkAndDropsWithNone) {
         }
         CloseLinks();
     }
+}
+
+TEST_F(TransportTest, SerialComesBeforeTheOtherLinksAndLogsItsTraffic) {
+    int master = -1, slave = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    ASSERT_EQ(fcntl(master, F_SETFL, O_NONBLOCK), 0);
+    Wire usbWire;
+    usb = std::make_unique<LUsbProc>(fmMain->Bridge(), usbWire.Writer());
+    ASSERT_TRUE(usb->Open());
+    fmMain->UsbProc = usb.get();
+    LCommProc comm(fmMain->Bridge(),
+                   {[](const std::uint8_t* p, std::size_t n) { fmMain->LogComWrite(p, n); },
+                    [](const std::uint8_t* p, std::size_t n) { fmMain->LogComRead(p, n); }});
+    ASSERT_TRUE(comm.Open(name));
+    fmMain->CommProc = &comm;
+    fmHidData->show();
+    fmMain->SendCommand(LCmd(1, 18), true, true);
+    fmMain->SetLinkTimeout(4321);
+    Bytes got;
+    ASSERT_TRUE(PumpUntil([&] {
+        std::uint8_t buf[64];
+        const auto n = ::read(master, buf, sizeof buf);
+        if (n > 0)
+            got.insert(got.end(), buf, buf + n);
+        return got.size() >= 9;
+    }));
+    EXPECT_EQ(got, (Bytes{0x10, 0x02, 0x00, 0x01, 0x01, 0x12, 0x10, 0x03, 0x13}));
+    EXPECT_EQ(usbWire.Count(), 0u);
+    EXPECT_EQ(comm.ReplyTimeout(), 4321u);
+    EXPECT_NE(usb->ReplyTimeout(), 4321u);
+    ASSERT_TRUE(PumpUntil([&] { return MonitorLines().size() == 1; }));
+    EXPECT_EQ(MonitorLines()[0], "COM W 10 02 00 01 01 12 10 03 13 ");
+    comm.Close();
+    fmMain->CommProc = nullptr;
+    ::close(master);
+    ::close(slave);
 }
 
 TEST_F(TransportTest, AFrameThatPacksToNothingIsNotHandedOver) {
