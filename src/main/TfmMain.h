@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 class QScrollArea;
 class QTimer;
@@ -77,6 +78,16 @@ public:
     // Copies the composite curves into the volume page's three views and draws them.
     void RefreshGainViews();
     void SetLinkIdleLimit(int ticks) { LinkIdleLimit = ticks; }
+
+    // ---- level meters and status replies (MainMeters.cpp)
+    // The level reply's payload; one too short to hold the levels is ignored.
+    void OnLevelReply(std::span<const std::uint8_t> payload);
+    void OnCompLedReply(std::uint8_t bits);
+    void OnInputStatusReply(std::uint8_t bits);
+    void ClearLevelMeters();
+    // The music input buttons' caption colours for a present and an absent signal.
+    static QColor InputOnColor();
+    static QColor InputOffColor();
 
     // ---- start-up connection
     void tmStartConnectTimer();

@@ -3,6 +3,7 @@
 #include "dialogs/TfmRecallPreset.h"
 #include "dialogs/TfmStoreName.h"
 #include "dialogs/TfmStorePreset.h"
+#include "mainframe/MainFixture.h"
 #include "platform/AnsiText.h"
 #include "platform/Controls.h"
 #include "platform/ControlsPresenter.h"
@@ -16,14 +17,6 @@
 #include <vector>
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char arg0[] = "test_transfers";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 struct ShowRecorder : LPresenter {
     QStringList shown;
@@ -53,7 +46,7 @@ struct FakeHost : IPresetHost {
 class PresetDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
+        TestApp();
         SetPresenter(&presenter);
         SetPresetHost(&host);
         fmStorePreset = new TfmStorePreset;
