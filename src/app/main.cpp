@@ -1,9 +1,36 @@
-#include <QApplication>
-#include <QLabel>
+#include "main/LSingleInstance.h"
+#include "main/LSplash.h"
+#include "main/MainApplication.h"
+#include "main/MainWindows.h"
+#include "main/TfmMain.h"
+#include "protocol/Constants.h"
+
+#include <exception>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QLabel placeholder("KQS-5300 Karaoke Editor");
-    placeholder.show();
-    return app.exec();
+    LApplication app(argc, argv);
+    try {
+        // The application title; the task-bar entry is the main window's own.
+        app.setApplicationName("kqs-editor");
+        PrepareApplication(app);
+        LSingleInstance guard;
+        LSplash splash;
+        splash.show();
+        app.processEvents();
+        CreateWindows(&guard, &splash);
+        int rc = 0;
+        if (fmMain->ShowMainForm) {
+            fmMain->show();
+            splash.finish(fmMain);
+            rc = app.exec();
+        }
+        splash.close();
+        DestroyWindows();
+        (void)rc;
+    } catch (const std::exception& e) {
+        LApplication::ShowException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        LApplication::ShowException({});
+    }
+    return 0;
 }

@@ -1,0 +1,25 @@
+#include "dialogs/LSecondaryWindow.h"
+
+#include "main/TfmMain.h"
+#include "platform/Controls.h"
+
+#include <QPainter>
+#include <QShowEvent>
+
+LSecondaryWindow::LSecondaryWindow(const QString& name, QWidget* parent) : QDialog(parent) {
+    setObjectName(name);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+void LSecondaryWindow::showEvent(QShowEvent* e) {
+    if (!e->spontaneous())
+        FormShow();
+    QDialog::showEvent(e);
+}
+
+void LSecondaryWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Theme::Panel);
+}
+
+QString LSecondaryWindow::Sid(const QString& id) { return fmMain ? fmMain->GetSidText(id) : id; }

@@ -1,0 +1,17 @@
+#pragma once
+// Base of the secondary windows: created once, hidden, at start-up; each
+// takes its texts from the main window's tables when it is shown.
+#include <QDialog>
+
+class LSecondaryWindow : public QDialog {
+    Q_OBJECT
+public:
+    LSecondaryWindow(const QString& name, QWidget* parent = nullptr);
+    // Runs on every showing, before the window appears.
+    virtual void FormShow() {}
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    static QString Sid(const QString& id);
+};

@@ -1,0 +1,130 @@
+#include "main/MainWindows.h"
+
+#include "dialogs/TfmStorePreset.h"
+#include "dialogs/TfmRecallPreset.h"
+#include "dialogs/TfmStoreName.h"
+#include "dialogs/TfmNetwork.h"
+#include "dialogs/TfmLockPassWord.h"
+#include "dialogs/TfmLockSetup.h"
+#include "dialogs/TfmPeqRst.h"
+#include "dialogs/TfmComp.h"
+#include "dialogs/TfmProcess.h"
+#include "dialogs/TfmAbout.h"
+#include "dialogs/TfmMicABSelect.h"
+#include "dialogs/TfmExciter.h"
+#include "dialogs/TfmMemo.h"
+#include "dialogs/TfmBbeInformation.h"
+#include "dialogs/TfmInformation.h"
+#include "dialogs/TfmFactory.h"
+#include "dialogs/TfmIrCodeEnglish.h"
+#include "dialogs/TfmRs232CodeEnglish.h"
+#include "dialogs/TfmRs232Code.h"
+#include "dialogs/TfmWorkingStatusEnglish.h"
+#include "dialogs/TfmWorkingStatus.h"
+#include "dialogs/TfmHidData.h"
+#include "dialogs/TfmEchoFbEq.h"
+#include "dialogs/TfmBbe.h"
+#include "dialogs/TfmRvb.h"
+#include "dialogs/TfmTest.h"
+#include "dialogs/TfmExit.h"
+#include "dialogs/TfmIrCode.h"
+#include "dialogs/TfmNetworkSetup.h"
+#include "dialogs/TfmChangeIp.h"
+#include "main/TfmMain.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QStringList created;
+std::vector<std::unique_ptr<QWidget>> owned;
+
+template <class T> void Make(T*& ref) {
+    auto w = std::make_unique<T>();
+    ref = w.get();
+    created << w->objectName();
+    owned.push_back(std::move(w));
+}
+
+} // namespace
+
+void CreateSecondaryWindows() {
+    Make(fmStorePreset);
+    Make(fmRecallPreset);
+    Make(fmStoreName);
+    Make(fmNetwork);
+    Make(fmLockPassWord);
+    Make(fmLockSetup);
+    Make(fmPeqRst);
+    Make(fmComp);
+    Make(fmProcess);
+    Make(fmAbout);
+    Make(fmMicABSelect);
+    Make(fmExciter);
+    Make(fmMemo);
+    Make(fmBbeInformation);
+    Make(fmInformation);
+    Make(fmFactory);
+    Make(fmIrCodeEnglish);
+    Make(fmRs232CodeEnglish);
+    Make(fmRs232Code);
+    Make(fmWorkingStatusEnglish);
+    Make(fmWorkingStatus);
+    Make(fmHidData);
+    Make(fmEchoFbEq);
+    Make(fmBbe);
+    Make(fmRvb);
+    Make(fmTest);
+    Make(fmExit);
+    Make(fmIrCode);
+    Make(fmNetworkSetup);
+    Make(fmChangeIp);
+}
+
+void CreateWindows(LSingleInstance* guard, LSplash* splash) {
+    created.clear();
+    fmMain = new TfmMain(guard, splash);
+    created << fmMain->objectName();
+    CreateSecondaryWindows();
+}
+
+void DestroyWindows() {
+    // References first, so that nothing reaches a window being destroyed.
+    fmStorePreset = nullptr;
+    fmRecallPreset = nullptr;
+    fmStoreName = nullptr;
+    fmNetwork = nullptr;
+    fmLockPassWord = nullptr;
+    fmLockSetup = nullptr;
+    fmPeqRst = nullptr;
+    fmComp = nullptr;
+    fmProcess = nullptr;
+    fmAbout = nullptr;
+    fmMicABSelect = nullptr;
+    fmExciter = nullptr;
+    fmMemo = nullptr;
+    fmBbeInformation = nullptr;
+    fmInformation = nullptr;
+    fmFactory = nullptr;
+    fmIrCodeEnglish = nullptr;
+    fmRs232CodeEnglish = nullptr;
+    fmRs232Code = nullptr;
+    fmWorkingStatusEnglish = nullptr;
+    fmWorkingStatus = nullptr;
+    fmHidData = nullptr;
+    fmEchoFbEq = nullptr;
+    fmBbe = nullptr;
+    fmRvb = nullptr;
+    fmTest = nullptr;
+    fmExit = nullptr;
+    fmIrCode = nullptr;
+    fmNetworkSetup = nullptr;
+    fmChangeIp = nullptr;
+    while (!owned.empty())
+        owned.pop_back();
+    delete fmMain;
+    fmMain = nullptr;
+}
+
+QStringList CreatedWindowNames() { return created; }

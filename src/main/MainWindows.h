@@ -1,0 +1,16 @@
+#pragma once
+// The program's windows, each created once in a fixed order and kept until
+// the end of the run.
+#include <QStringList>
+
+class LSingleInstance;
+class LSplash;
+
+// Creates fmMain and then every secondary window, hidden, in order.
+void CreateWindows(LSingleInstance* guard = nullptr, LSplash* splash = nullptr);
+// Creates only the secondary windows (fmMain exists already).
+void CreateSecondaryWindows();
+// Destroys them all, secondary windows first; the references become null.
+void DestroyWindows();
+// The references' names in creation order, as the last run made them.
+QStringList CreatedWindowNames();

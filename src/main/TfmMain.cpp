@@ -1,0 +1,583 @@
+#include "main/TfmMain.h"
+
+#include "dialogs/TfmExit.h"
+#include "dialogs/TfmFactory.h"
+#include "dialogs/TfmInformation.h"
+#include "main/LSingleInstance.h"
+#include "main/LSplash.h"
+#include "main/MainInventory.h"
+#include "main/MainPlaces.h"
+#include "platform/ControlsPresenter.h"
+#include "protocol/Constants.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHostAddress>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+QFont ControlFont(const QFont& base, const ControlSpec& s) {
+    QFont f = base;
+    if (s.Has(Spec::Small))
+        f.setPointSizeF(8);
+    if (s.Has(Spec::Big)) {
+        f.setPointSizeF(14);
+        f.setBold(true);
+    }
+    if (s.Has(Spec::Bold) || s.Has(Spec::Heading))
+        f.setBold(true);
+    return f;
+}
+
+const QColor PageGreen(0x00, 0xff, 0x00);
+
+} // namespace
+
+bool ParseUnitAddress(const QString& text, QString& host, int& port, std::uint32_t& ip) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    QString h = t;
+    int p = FactoryUnitPort;
+    const qsizetype colon = t.lastIndexOf(u':');
+    if (colon >= 0) {
+        h = t.left(colon);
+        bool ok = false;
+        p = t.mid(colon + 1).toInt(&ok);
+        if (!ok || p < 1 || p > 65535)
+            return false;
+    }
+    QHostAddress a;
+    if (!a.setAddress(h) || a.protocol() != QAbstractSocket::IPv4Protocol)
+        return false;
+    host = a.toString();
+    port = p;
+    ip = a.toIPv4Address();
+    return true;
+}
+
+TfmMain::TfmMain(LSingleInstance* instanceGuard, LSplash* splash, QWidget* parent)
+    : QMainWindow(parent), FGuard(instanceGuard), FSplash(splash) {
+    Terminate = [] { QCoreApplication::quit(); };
+    setObjectName("fmMain");
+    Q_INIT_RESOURCE(texts);
+    FTables[0] = LTextTable::FromFile(":/texts/english.txt");
+    FTables[1] = LTextTable::FromFile(":/texts/simplified.txt");
+    FTables[2] = LTextTable::FromFile(":/texts/traditional.txt");
+    BuildFromInventory();
+    BindHandlers();
+    if (FGuard)
+        connect(FGuard, &LSingleInstance::RaiseRequested, this, &TfmMain::BringToFront);
+    FormCreate();
+}
+
+TfmMain::~TfmMain() {
+    // A link's worker must never outlive the window that receives its messages.
+    CloseLinks();
+    if (fmMain == this)
+        fmMain = nullptr;
+}
+
+// ------------------------------------------------------------------ building
+
+void TfmMain::BuildFromInventory() {
+    FScroll = new QScrollArea(this);
+    FScroll->setObjectName("scbMain");
+    FScroll->setWidgetResizable(false);
+    FScroll->setFrameShape(QFrame::NoFrame);
+    FClient = new QWidget;
+    FClient->setObjectName("fmMainClient");
+    FClient->setAutoFillBackground(true);
+    FClient->resize(BaseOuterWidth - FrameWidth, BaseOuterHeight - FrameHeight);
+    FScroll->setWidget(FClient);
+    setCentralWidget(FScroll);
+    setMenuBar(new QMenuBar(this));
+    menuBar()->setObjectName("MainMenu");
+
+    for (const ControlSpec& s : MainInventory()) {
+        if (s.kind == LKind::Menu || s.kind == LKind::Separator)
+            continue;
+        QWidget* parent = FClient;
+        if (!s.parent.isEmpty()) {
+            QObject* o = FIndex.FindObject(s.parent);
+            if (auto* scroll = qobject_cast<QScrollArea*>(o))
+                parent = scroll->widget();
+            else if (auto* w = qobject_cast<QWidget*>(o))
+                parent = w;
+        }
+        QObject* c = CreateControl(s, parent);
+        if (c)
+            FIndex.Add(c);
+    }
+    BuildMenu();
+    FBuilt = true;
+}
+
+QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
+    QWidget* w = nullptr;
+    switch (s.kind) {
+    case LKind::Panel:
+        w = new LPanel(parent, LPanel::Kind::Plain);
+        if (s.name == "rzgMain")
+            static_cast<LPanel*>(w)->SetPanelKind(LPanel::Kind::Base);
+        else
+            w->setAttribute(Qt::WA_TranslucentBackground);
+        break;
+    case LKind::GroupPanel:
+        w = new LGroupPanel(parent);
+        break;
+    case LKind::BarPanel:
+        w = new LPanel(parent, LPanel::Kind::Bar);
+        break;
+    case LKind::Image:
+        w = new LPanel(parent, LPanel::Kind::Base);
+        break;
+    case LKind::Shape:
+        w = new LPanel(parent, LPanel::Kind::Head);
+        break;
+    case LKind::Label: {
+        auto* l = new LLabel(parent);
+        l->SetCaption(s.text);
+        if (s.Has(Spec::Dim))
+            l->SetFontColor(Theme::TextDim);
+        if (s.Has(Spec::ValueText))
+            l->SetFontColor(Theme::Value);
+        if (s.Has(Spec::Heading))
+            l->SetFontColor(Theme::Header);
+        l->setAlignment((s.Has(Spec::Center) ? Qt::AlignHCenter
+                         : s.Has(Spec::Right) ? Qt::AlignRight
+                                              : Qt::AlignLeft) |
+                        Qt::AlignVCenter);
+        w = l;
+        break;
+    }
+    case LKind::Slider: {
+        auto* sl = new LSlider(parent);
+        sl->SetVertical(s.Has(Spec::Vertical));
+        sl->SetRange(s.min, s.max);
+        sl->SetPageSize(s.page > 0 ? s.page : 1);
+        sl->SetPosition(s.position);
+        w = sl;
+        break;
+    }
+    case LKind::ValueBox: {
+        auto* b = new LValueBox(parent);
+        b->setReadOnly(!s.Has(Spec::Editable));
+        b->SetDigitsOnly(s.Has(Spec::Digits));
+        if (s.maxLength > 0)
+            b->setMaxLength(s.maxLength);
+        b->SetText(s.text);
+        if (!s.Has(Spec::Editable))
+            b->setFocusPolicy(s.name.startsWith("cvdEqFreq") ? Qt::StrongFocus : Qt::ClickFocus);
+        w = b;
+        break;
+    }
+    case LKind::UpDown: {
+        auto* u = new LUpDown(parent);
+        u->SetRange(s.min, s.max);
+        u->SetPosition(s.position);
+        w = u;
+        break;
+    }
+    case LKind::BmpButton:
+    case LKind::ShapeButton: {
+        auto* b = s.kind == LKind::BmpButton ? new LBmpButton(parent) : new LShapeButton(parent);
+        b->SetCaption(s.text);
+        b->SetGroupIndex(s.group);
+        b->SetAllowAllUp(s.Has(Spec::AllowAllUp));
+        b->SetDown(s.Has(Spec::Down));
+        b->SetCaptionColor(s.name.startsWith("rzbMenu") && s.name != "rzbMenuLink"
+                               ? (s.Has(Spec::Green) ? PageGreen : QColor(Qt::white))
+                               : Theme::Text);
+        w = b;
+        break;
+    }
+    case LKind::PowerButton: {
+        auto* b = new LPowerButton(parent);
+        b->SetCaption(s.text);
+        b->SetToggles(!s.Has(Spec::Push));
+        b->SetActive(s.Has(Spec::Active));
+        w = b;
+        break;
+    }
+    case LKind::ComboBox: {
+        auto* c = new LComboBox(parent);
+        c->SetItems(s.items);
+        c->SetItemIndex(s.position);
+        w = c;
+        break;
+    }
+    case LKind::LedLamp:
+        w = new LLedLamp(parent);
+        break;
+    case LKind::ScrollBox: {
+        auto* sa = new QScrollArea(parent);
+        sa->setFrameShape(QFrame::NoFrame);
+        sa->setWidgetResizable(false);
+        sa->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        sa->verticalScrollBar()->setSingleStep(12);
+        auto* inner = new QWidget;
+        inner->setObjectName(s.name + "Client");
+        sa->setWidget(inner);
+        w = sa;
+        break;
+    }
+    case LKind::Graph:
+        w = new LGraphPlace(parent);
+        break;
+    case LKind::BandTable: {
+        w = new LBandTablePlace(s.rows, parent);
+        // The scroll box's content takes the table's size.
+        if (auto* sa = qobject_cast<QScrollArea*>(parent->parentWidget()))
+            if (sa->widget() == parent)
+                parent->resize(s.geometry.size());
+        break;
+    }
+    case LKind::LevelBar:
+        w = new LLevelBarPlace(parent);
+        break;
+    case LKind::Timer: {
+        auto* t = new QTimer(this);
+        t->setObjectName(s.name);
+        t->setInterval(s.interval);
+        if (s.Has(Spec::Enabled))
+            t->start();
+        return t;
+    }
+    case LKind::Menu:
+    case LKind::Separator:
+        return nullptr;
+    }
+    w->setObjectName(s.name);
+    SetControlTag(w, s.tag);
+    w->setFont(ControlFont(font(), s));
+    w->setGeometry(s.geometry);
+    if (s.Has(Spec::Disabled))
+        w->setEnabled(false);
+    w->setVisible(!s.Has(Spec::Hidden));
+    return w;
+}
+
+void TfmMain::BuildMenu() {
+    QHash<QString, QMenu*> menus;
+    const auto& inv = MainInventory();
+    auto hasChildren = [&inv](const QString& name) {
+        for (const ControlSpec& s : inv)
+            if (s.parent == name && (s.kind == LKind::Menu || s.kind == LKind::Separator))
+                return true;
+        return false;
+    };
+    for (const ControlSpec& s : inv) {
+        if (s.kind != LKind::Menu && s.kind != LKind::Separator)
+            continue;
+        QMenu* into = menus.value(s.parent, nullptr);
+        LMenuItem* item = new LMenuItem(this);
+        item->setObjectName(s.name);
+        SetControlTag(item, s.tag);
+        if (s.kind == LKind::Separator) {
+            item->setSeparator(true);
+        } else {
+            item->SetCaption(s.text.isEmpty() ? s.name : s.text);
+            if (s.Has(Spec::Checked) || s.parent == "WorkingStatus" || s.parent == "LanguageSel")
+                item->SetChecked(s.Has(Spec::Checked));
+            if (hasChildren(s.name)) {
+                QMenu* m = new QMenu(this);
+                m->setObjectName(s.name + "Menu");
+                m->setToolTipsVisible(true);
+                item->setMenu(m);
+                menus.insert(s.name, m);
+            }
+        }
+        item->setVisible(!s.Has(Spec::Hidden));
+        if (into)
+            into->addAction(item);
+        else
+            menuBar()->addAction(item);
+        FIndex.Add(item);
+    }
+}
+
+void TfmMain::BindHandlers() {
+    for (const char* n : {"ChineseSimplified", "ChineseTraditional", "English"})
+        if (auto* m = Find<LMenuItem>(n))
+            m->OnClick = [this](QObject* s) { ChineseSimplifiedClick(s); };
+    if (auto* m = Find<LMenuItem>("Exit"))
+        m->OnClick = [this](QObject* s) { ExitClick(s); };
+    if (auto* m = Find<LMenuItem>("FactoryDefault"))
+        m->OnClick = [this](QObject* s) { FactoryDefaultClick(s); };
+    if (auto* t = Find<QTimer>("tmStartConnect"))
+        connect(t, &QTimer::timeout, this, &TfmMain::tmStartConnectTimer);
+}
+
+// ------------------------------------------------------------------ lifetime
+
+void TfmMain::FormCreate() {
+    // 1. caption and the title another copy looks for
+    setWindowTitle(QString(ProductTitle) + " " + ProductVersion);
+    Hint = ProductTitle;
+    // 2. splash texts
+    if (FSplash) {
+        FSplash->SetProgramName(ProductTitle, 50);
+        FSplash->SetVersionX(500);
+    }
+    // 3. one copy per user; a second one brings the first forward and ends
+    if (FGuard && !FGuard->Claim()) {
+        ShowMainForm = false;
+        if (Terminate)
+            Terminate();
+    }
+    // 4. start values
+    SetLinkIdleLimit(5);
+    DeviceAddress = 0;
+    FSelectedHandle = -1;
+    FLastHandle = -1;
+    CurrentPage = 8;
+    // 5. the volume page
+    if (auto* w = Find<QWidget>("rzgFftGain"))
+        w->setVisible(true);
+    if (auto* w = Find<QWidget>("rzgParamGain"))
+        w->setVisible(true);
+    // 6. size, which runs the layout
+    SetOuterSize(BaseOuterWidth, BaseOuterHeight);
+    FormResize(BaseOuterWidth, BaseOuterHeight);
+    if (auto* w = Find<QWidget>("rzgPreset"))
+        w->move(w->x(), 558);
+    // 7.-8. the curve calculators and the model are created with their modules.
+    // 9. language
+    Language = "ChineseGB";
+    if (auto* m = Find<LMenuItem>("ChineseSimplified"))
+        m->SetChecked(true);
+    if (auto* m = Find<LMenuItem>("ChineseTraditional"))
+        m->SetChecked(false);
+    if (auto* m = Find<LMenuItem>("English"))
+        m->SetChecked(false);
+    // 10. the first fill, silent
+    SuppressSend = 1;
+    ClearEqSelection();
+    ApplyUnitParameters();
+    SuppressSend = 0;
+    // 11.
+    if (auto* w = Find<QWidget>("rzgFftGain"))
+        w->raise();
+    if (auto* w = Find<QWidget>("rzgParamGain"))
+        w->raise();
+    // 12.
+    ShowReverbCurve = 0;
+    MicABMode = 2;
+    UsbIpApplied = false;
+    // 14. the start-up connection
+    if (auto* t = Find<QTimer>("tmStartConnect"))
+        t->start();
+    // 15. the network link's target
+    ApplyNetworkDefaults();
+}
+
+void TfmMain::ApplyNetworkDefaults() {
+    NetPort = FactoryUnitPort;
+    NetAddress = FactoryUnitAddress;
+    QString host;
+    int port = 0;
+    std::uint32_t ip = 0;
+    ParseUnitAddress(NetAddress, host, port, ip);
+    UnitIp = ip;
+    const QByteArray env = qgetenv("KQS_UNIT_ADDRESS");
+    if (env.isEmpty())
+        return;
+    if (ParseUnitAddress(QString::fromLocal8Bit(env), host, port, ip)) {
+        NetAddress = host;
+        NetPort = port;
+        UnitIp = ip;
+    } else {
+        std::fprintf(stderr, "kqs-editor: KQS_UNIT_ADDRESS \"%s\" is not HOST[:PORT] with an IPv4 host; ignored\n",
+                     env.constData());
+    }
+}
+
+void TfmMain::FormShow() { ApplyLanguage(); }
+
+void TfmMain::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+void TfmMain::BringToFront() {
+    if (isMinimized())
+        showNormal();
+    else
+        raise();
+    activateWindow();
+}
+
+void TfmMain::closeEvent(QCloseEvent* e) {
+    if (ExitConfirmed != 1) {
+        // Ask without blocking; the window stays as it is.
+        if (fmExit)
+            Presenter().Show(fmExit);
+        e->ignore();
+        return;
+    }
+    // Confirmed: the exit window is not shown again.
+    hide();
+    CloseLinks();
+    e->accept();
+    if (Terminate)
+        Terminate();
+}
+
+void TfmMain::CloseLinks() {
+    // The links are created by the connection code, which closes and deletes
+    // them here in the order serial, USB, network.
+    CommProc = nullptr;
+    UsbProc = nullptr;
+    NetProc = nullptr;
+}
+
+void TfmMain::ExitClick(QObject*) {
+    if (fmExit)
+        Presenter().ShowModal(fmExit);
+}
+
+void TfmMain::FactoryDefaultClick(QObject*) {
+    if (Online) {
+        if (fmFactory)
+            Presenter().ShowModal(fmFactory);
+        return;
+    }
+    if (fmInformation) {
+        fmInformation->lbMessage->SetCaption(GetSidText("SID_INFO_CON_FIRST"));
+        Presenter().ShowModal(fmInformation);
+    }
+}
+
+void TfmMain::StartFactoryReset() {
+    TransferState = 3;
+    if (auto* t = Find<QTimer>("tmInLevelDet"))
+        t->stop();
+    SetLinkIdleLimit(15);
+    // The reset command itself goes out through the send routine of the links.
+}
+
+void TfmMain::tmStartConnectTimer() {
+    if (auto* t = Find<QTimer>("tmStartConnect"))
+        t->stop();
+    if (Online)
+        return;
+    if (OnStartConnect) {
+        OnStartConnect();
+        return;
+    }
+    // No connect dialog yet: say so and stay in the demonstration mode.
+    if (fmInformation) {
+        fmInformation->lbMessage->SetCaption(GetSidText("SID_NO_DEVICE"));
+        Presenter().ShowModal(fmInformation);
+    }
+}
+
+// ------------------------------------------------------------------ layout
+
+void TfmMain::SetOuterSize(int W, int H) {
+    const int menuH = menuBar() ? menuBar()->sizeHint().height() : 0;
+    resize(W - FrameWidth, H - FrameHeight + menuH);
+}
+
+QSize TfmMain::OuterSize() const {
+    const QSize client = FScroll ? FScroll->size() : size();
+    return {client.width() + FrameWidth, client.height() + FrameHeight};
+}
+
+void TfmMain::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (!FBuilt)
+        return;
+    const QSize outer = OuterSize();
+    FormResize(outer.width(), outer.height());
+}
+
+void TfmMain::FormResize(int W, int H) {
+    // A serial link gets one extra resend credit and a fresh watch count here
+    // once the serial link exists.
+    if (CommProc)
+        LinkIdleTicks = 0;
+    const MainLayoutPlan plan = FormLayout(W, H);
+    FScroll->setHorizontalScrollBarPolicy(plan.scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    FScroll->setVerticalScrollBarPolicy(plan.scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const int cw = std::max(W, BaseOuterWidth) - FrameWidth;
+    const int ch = std::max(H, BaseOuterHeight) - FrameHeight;
+    FClient->resize(cw, ch);
+    ApplyPlan(plan);
+    if (auto* m = Find<QWidget>("rzgMain"))
+        m->update();
+}
+
+void TfmMain::ApplyPlan(const MainLayoutPlan& plan) {
+    for (size_t i = 0; i < plan.steps.size(); ++i) {
+        const LayoutSet& st = plan.steps[i];
+        if (st.scaleChannel >= 0 && (i == 0 || plan.steps[i - 1].scaleChannel != st.scaleChannel ||
+                                     plan.steps[i - 1].prop != st.prop)) {
+            // All nine labels of a meter must exist before any is moved.
+            for (size_t k = i; k < plan.steps.size() && plan.steps[k].scaleChannel == st.scaleChannel &&
+                               plan.steps[k].prop == st.prop;
+                 ++k)
+                if (!Find<QWidget>(plan.steps[k].name))
+                    return;
+        }
+        QWidget* w = Find<QWidget>(st.name);
+        if (!w)
+            continue;
+        QRect g = w->geometry();
+        switch (st.prop) {
+        case LayoutProp::Left:
+            g.moveLeft(st.value);
+            break;
+        case LayoutProp::Top:
+            g.moveTop(st.value);
+            break;
+        case LayoutProp::Width:
+            g.setWidth(st.value);
+            break;
+        case LayoutProp::Height:
+            g.setHeight(st.value);
+            break;
+        }
+        w->setGeometry(g);
+    }
+}
+
+// ------------------------------------------------------------------ fill
+
+void TfmMain::ClearEqSelection() {
+    // The band tables and curves arrive with their own modules.
+}
+
+void TfmMain::ApplyUnitParameters() {
+    SuppressSend = 1;
+    if (auto* l = Find<LLabel>("lbPstNum"))
+        l->SetCaption(CurrentPreset >= 1 ? QString::asprintf("U%02d", CurrentPreset)
+                                         : QString::asprintf("F%02d", CurrentPreset + 1));
+    // Level boxes show their sliders' positions until the strips fill them.
+    for (const ControlSpec& s : MainInventory()) {
+        if (s.kind != LKind::Slider)
+            continue;
+        const QString stem = s.name.mid(2);
+        const bool level = stem.startsWith("MicVol") || stem.startsWith("Gain") || stem.contains("Bal") ||
+                           stem == "DvdGain" || stem == "BgmGain";
+        auto* sl = Find<LSlider>(s.name);
+        auto* box = Find<LValueBox>("cvd" + stem);
+        if (level && sl && box)
+            box->SetText(QString::number(sl->Position()));
+    }
+    for (const char* n : {"lbMicVolExtraNum", "lbGainExtraNumInC", "lbGainExtraNumOut5"}) {
+        const QString slider = QString(n).replace("lb", "is").replace("Num", "");
+        if (auto* l = Find<LLabel>(n); l)
+            if (auto* sl = Find<LSlider>(slider))
+                l->SetCaption(QString::number(sl->Position()));
+    }
+    SuppressSend = 0;
+}

@@ -1,0 +1,163 @@
+#pragma once
+// The main window: owns what lives for the whole run (the parameter model,
+// the link in use, the curve calculators, the text tables, the connection
+// state) and is built from the control inventory.
+#include "main/LTextTable.h"
+#include "main/MainLayout.h"
+#include "platform/Controls.h"
+#include "platform/ControlsIndex.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QScrollArea;
+class QTimer;
+class QMenuBar;
+class LSingleInstance;
+class LSplash;
+class LUsbProc;
+class LCommProc;
+class LNetProc;
+struct ControlSpec;
+
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // The form resource is built here, then FormCreate runs. The guard, when
+    // given, is the single-instance rule; the splash gets its texts.
+    explicit TfmMain(LSingleInstance* instanceGuard = nullptr, LSplash* splash = nullptr,
+                     QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    // ---- lifetime
+    void FormCreate();
+    void FormShow();
+    // The resize rule for an outer window size (client size plus frame).
+    void FormResize(int outerWidth, int outerHeight);
+    // Sets the window so that its outer size is W x H.
+    void SetOuterSize(int outerWidth, int outerHeight);
+    QSize OuterSize() const;
+    // False when the single-instance rule found a running copy: the program
+    // shows no window and ends.
+    bool ShowMainForm = true;
+    // Ends the program; tests replace it.
+    std::function<void()> Terminate;
+    void BringToFront();
+
+    // ---- texts
+    QString GetSidText(const QString& id) const;
+    void ChineseSimplifiedClick(QObject* Sender);
+    void ApplyLanguage();
+    QString Language;
+
+    // ---- exit and factory reset
+    void SetExitConfirmed(std::uint8_t value) { ExitConfirmed = value; }
+    void ExitClick(QObject* Sender);
+    void FactoryDefaultClick(QObject* Sender);
+    void StartFactoryReset();
+    // Closes and deletes the open links: serial, USB, network, in that order.
+    void CloseLinks();
+
+    // ---- the fill and the model's view of the window
+    void ApplyUnitParameters();
+    void ClearEqSelection();
+    int GetDeviceAddress() const { return DeviceAddress; }
+    bool IsSendSuppressed() const { return SuppressSend != 0; }
+    void SetLinkIdleLimit(int ticks) { LinkIdleLimit = ticks; }
+
+    // ---- start-up connection
+    void tmStartConnectTimer();
+    // The connect dialog's entry; until it exists, the demonstration mode is offered.
+    std::function<void()> OnStartConnect;
+
+    // ---- controls by name (case-insensitive, class checked)
+    template <class T> T* Find(const QString& name) const { return FIndex.Find<T>(name); }
+    QObject* FindObject(const QString& name) const { return FIndex.FindObject(name); }
+    QWidget* ClientArea() const { return FClient; }
+    QString Hint; // the product title; what another copy looks for
+
+    // ---- members, all zero, false or empty at allocation
+    void* HidDevice = nullptr;
+    LUsbProc* UsbProc = nullptr;
+    LCommProc* CommProc = nullptr;
+    LNetProc* NetProc = nullptr;
+    QString ComPortName;
+    int DeviceAddress = 0;
+    int UnitScanCount = 0;
+    int UnitsAnswered = 0;
+    std::uint8_t Connecting = 0;
+    std::uint8_t Linked = 0;
+    int TransferState = 0;
+    int RepeatTag = 0;
+    int FileLoadMark = 0;
+    int UploadSlot = 0;
+    int DownloadSlot = 0;
+    int UnitFileImages = 0;
+    int DownloadBlock = 0;
+    QByteArray UnitFileHeader;
+    int LinkIdleTicks = 0;
+    int LinkIdleLimit = 0;
+    std::uint8_t Online = 0;
+    int FSelectedHandle = 0;
+    int FLastHandle = 0;
+    int CurrentPage = 0;
+    int CurrentPreset = 0;
+    std::uint8_t SuppressSend = 0;
+    std::uint8_t ExitConfirmed = 0;
+    int FPendingKind = 0;
+    int FPendingChannel = 0;
+    float FPendingFreq = 0;
+    double FPendingQ = 0;
+    double FPendingGain = 0;
+    int FPendingType = 0;
+    int FPendingBand = 0;
+    int FPendingBypass = 0;
+    int FPendingSlope = 0;
+    std::uint8_t ShowReverbCurve = 0;
+    std::uint8_t ShowMicBCurve = 0;
+    std::uint32_t UnitIp = 0;
+    QByteArray LastNetFrame;
+    bool AutoIp = false;
+    int MicABMode = 0;
+    bool UsbIpQuery = false;
+    bool UsbIpApplied = false;
+    std::uint32_t ReportedUnitIp = 0;
+    // The network link's target (the socket client's address and port).
+    QString NetAddress;
+    int NetPort = 0;
+
+    // Outer size minus client size of the window the layout was made for.
+    static constexpr int FrameWidth = 6;
+    static constexpr int FrameHeight = 51;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void BuildFromInventory();
+    QObject* CreateControl(const ControlSpec& spec, QWidget* parent);
+    void BuildMenu();
+    void BindHandlers();
+    void ApplyNetworkDefaults();
+    void ApplyPlan(const MainLayoutPlan& plan);
+
+    LControlIndex FIndex;
+    QScrollArea* FScroll = nullptr;
+    QWidget* FClient = nullptr;
+    LSingleInstance* FGuard = nullptr;
+    LSplash* FSplash = nullptr;
+    std::array<LTextTable, 3> FTables; // English, simplified, traditional
+    bool FBuilt = false;
+};
+
+inline TfmMain* fmMain = nullptr;
+
+// Parses KQS_UNIT_ADDRESS's form HOST[:PORT] (an IPv4 address, port 1..65535).
+// False on anything else; the outputs are left untouched then.
+bool ParseUnitAddress(const QString& text, QString& host, int& port, std::uint32_t& ip);
