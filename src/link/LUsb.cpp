@@ -111,6 +111,10 @@ void LUsb::SetTimeout(std::uint32_t ms) {
     ReplyTimeout_ = ms;
 }
 
+std::uint32_t LUsb::FrameMessage(const std::vector<std::uint8_t>&) {
+    return WM_LINK_FRAME;
+}
+
 void LUsb::SetMaxRetries(std::uint32_t count) {
     MaxRetries_ = count;
 }

@@ -39,6 +39,11 @@ public:
     static constexpr std::size_t TxEvent = 1;
     static constexpr std::size_t StopEvent = 2;
 
+    // What the protocol layer above needs to know of its base.
+    using Writer = FrameWriter;
+    static constexpr std::uint32_t HeartbeatTimeout = 5000;
+    static constexpr bool AcceptsEmptyFrames = false;
+
     static constexpr std::uint32_t DefaultReplyTimeout = 800;
     static constexpr std::uint32_t DefaultMaxRetries = 2;
     static constexpr std::chrono::milliseconds StopWait{5000};
@@ -88,6 +93,8 @@ protected:
     void MarkAnswered() { Rule_.OnAnswered(); }
     // Whether a frame handed to Send still waits for the worker to take it.
     [[nodiscard]] bool TxWaiting();
+    // Worker: the message a received frame goes out in.
+    [[nodiscard]] std::uint32_t FrameMessage(const std::vector<std::uint8_t>& frame);
     void CloseHandles();
 
     WindowBridge& Owner;

@@ -26,8 +26,8 @@ LinkProtocol<LUsb>::Counter SteadyCounter() {
 } // namespace
 
 template <class Base>
-LinkProtocol<Base>::LinkProtocol(WindowBridge& owner, FrameWriter writer, std::uint8_t heartbeatAddress,
-                                 TimerClock& clock)
+LinkProtocol<Base>::LinkProtocol(WindowBridge& owner, typename Base::Writer writer,
+                                 std::uint8_t heartbeatAddress, TimerClock& clock)
     : Base(owner, std::move(writer)), Clock_(clock), HeartbeatAddress_(heartbeatAddress) {
     auto counter = SteadyCounter();
     Counter_ = {std::move(counter.Now), counter.Frequency};
@@ -124,7 +124,7 @@ template <class Base> void LinkProtocol<Base>::DeliverFrame(const std::vector<st
         rtt = RoundTripMs(SendStart_, Counter_.Now(), Counter_.Frequency);
     }
     // False when the link is closing; the frame is then dropped.
-    (void)this->Owner.Send({WM_LINK_FRAME, 0, rtt, this->Generation(), frame});
+    (void)this->Owner.Send({this->FrameMessage(frame), 0, rtt, this->Generation(), frame});
     this->MarkAnswered();
     SendNext();
 }
@@ -178,3 +178,4 @@ template <class Base> std::vector<std::vector<std::uint8_t>> LinkProtocol<Base>:
 
 template class LinkProtocol<LUsb>;
 template class LinkProtocol<LNet>;
+template class LinkProtocol<LComm>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/FrameAssembler.h"
+#include "link/LComm.h"
 #include "link/LNet.h"
 #include "link/LUsb.h"
 #include "link/SendQueue.h"
@@ -29,7 +30,7 @@ public:
     enum class ReceiveMode : std::uint8_t { Raw = 0, Framed = 1 };
 
     static constexpr std::uint32_t DefaultHeartbeatInterval = 2000;
-    static constexpr std::uint32_t HeartbeatTimeout = 5000;
+    static constexpr std::uint32_t HeartbeatTimeout = Base::HeartbeatTimeout;
     static constexpr std::uint8_t HeartbeatCode = 18;
     static constexpr std::size_t RawChunk = 64;
 
@@ -39,7 +40,7 @@ public:
         std::int64_t Frequency;
     };
 
-    LinkProtocol(WindowBridge& owner, FrameWriter writer, std::uint8_t heartbeatAddress,
+    LinkProtocol(WindowBridge& owner, typename Base::Writer writer, std::uint8_t heartbeatAddress,
                  TimerClock& clock = TimerClock::System());
     ~LinkProtocol() override;
 
@@ -86,7 +87,7 @@ private:
     // Set on the main thread, read by the parser.
     std::atomic<ReceiveMode> RxMode_{ReceiveMode::Framed};
     // Worker only, under Lock.
-    FrameAssembler RxFrame_;
+    FrameAssembler RxFrame_{Base::AcceptsEmptyFrames};
     std::vector<std::uint8_t> RawFrame_;
 
     // Guards Busy_, SendQueue_, LastQueuedCode_, SendStart_ and Counter_
@@ -103,3 +104,4 @@ private:
 
 extern template class LinkProtocol<LUsb>;
 extern template class LinkProtocol<LNet>;
+extern template class LinkProtocol<LComm>;

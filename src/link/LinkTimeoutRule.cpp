@@ -23,3 +23,17 @@ LinkTimeoutRule::Action LinkTimeoutRule::OnTimeout(std::uint32_t maxRetries) {
     ++IdleTimeouts_;
     return Action::None;
 }
+
+LinkTimeoutRule::Action LinkTimeoutRule::OnSerialTimeout(std::uint32_t maxRetries, bool spendsCredit) {
+    if (spendsCredit)
+        return Held_ && !Answered_ ? Action::Resend : Action::None;
+    if (Answered_)
+        return Action::None;
+    if (static_cast<std::uint32_t>(RetryCount_) < maxRetries) {
+        ++RetryCount_;
+        return Held_ ? Action::Resend : Action::None;
+    }
+    RetryCount_ = 0;
+    Held_ = false;
+    return Action::Report;
+}

@@ -23,6 +23,11 @@ public:
     // A frame arrived for the one on the wire.
     void OnAnswered() { Answered_ = true; }
     [[nodiscard]] Action OnTimeout(std::uint32_t maxRetries);
+    // The serial link's rule: a timeout that spends an extra resend credit
+    // resends, then the retries follow, and the timeout after them reports
+    // the frame lost, with no idle count and no special code. A credit is
+    // spent even when nothing is left to resend.
+    [[nodiscard]] Action OnSerialTimeout(std::uint32_t maxRetries, bool spendsCredit);
 
     [[nodiscard]] int RetryCount() const { return RetryCount_; }
     [[nodiscard]] int IdleTimeouts() const { return IdleTimeouts_; }

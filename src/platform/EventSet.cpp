@@ -1,8 +1,40 @@
 #include "platform/EventSet.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <stdexcept>
+#include <sys/eventfd.h>
+#include <system_error>
+#include <unistd.h>
 
-EventSet::EventSet(std::size_t count) : Count_(count), Signalled_(count, false) {}
+EventSet::EventSet(std::size_t count, bool pollable) : Count_(count), Signalled_(count, false) {
+    if (pollable) {
+        PollFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (PollFd_ < 0)
+            throw std::system_error(errno, std::generic_category(), "eventfd");
+    }
+}
+
+EventSet::~EventSet() {
+    if (PollFd_ >= 0)
+        ::close(PollFd_);
+}
+
+void EventSet::UpdatePollFdLocked() {
+    if (PollFd_ < 0)
+        return;
+    bool any = false;
+    for (bool s : Signalled_)
+        any = any || s;
+    if (any && !PollFdArmed_) {
+        const std::uint64_t one = 1;
+        PollFdArmed_ = ::write(PollFd_, &one, sizeof one) == sizeof one;
+    } else if (!any && PollFdArmed_) {
+        std::uint64_t count;
+        (void)!::read(PollFd_, &count, sizeof count);
+        PollFdArmed_ = false;
+    }
+}
 
 void EventSet::Signal(std::size_t index) {
     {
@@ -10,6 +42,7 @@ void EventSet::Signal(std::size_t index) {
         if (index >= Count_)
             throw std::out_of_range("EventSet::Signal");
         Signalled_[index] = true;
+        UpdatePollFdLocked();
     }
     Wake_.notify_all();
 }
@@ -17,12 +50,14 @@ void EventSet::Signal(std::size_t index) {
 void EventSet::Reset() {
     std::lock_guard lock(Mutex_);
     Signalled_.assign(Count_, false);
+    UpdatePollFdLocked();
 }
 
 std::optional<std::size_t> EventSet::TakeLocked() {
     for (std::size_t i = 0; i < Count_; ++i) {
         if (Signalled_[i]) {
             Signalled_[i] = false;
+            UpdatePollFdLocked();
             return i;
         }
     }

@@ -10,11 +10,19 @@
 // A fixed set of auto-reset events that one thread waits on together.
 // A wait takes the lowest-numbered signalled event and resets it, so that
 // received bytes always win over a frame to send, and both over a stop.
+//
+// A pollable set also keeps a descriptor that polls readable while any event
+// is signalled, so that a worker can wait on it beside a device.
 class EventSet {
 public:
-    explicit EventSet(std::size_t count);
+    explicit EventSet(std::size_t count, bool pollable = false);
     EventSet(const EventSet&) = delete;
     EventSet& operator=(const EventSet&) = delete;
+    ~EventSet();
+
+    // Readable while an event is signalled; -1 unless pollable. Take the
+    // event with TryTake, never by reading the descriptor.
+    [[nodiscard]] int PollFd() const { return PollFd_; }
 
     [[nodiscard]] std::size_t Count() const { return Count_; }
 
@@ -32,10 +40,14 @@ public:
 
 private:
     std::optional<std::size_t> TakeLocked();
+    void UpdatePollFdLocked();
 
     const std::size_t Count_;
     // Guards Signalled_; the condition variable wakes the waiter.
     mutable std::mutex Mutex_;
     std::condition_variable Wake_;
     std::vector<bool> Signalled_;
+    int PollFd_ = -1;
+    // Whether PollFd_ holds a count; guarded by Mutex_.
+    bool PollFdArmed_ = false;
 };

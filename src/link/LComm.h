@@ -1,0 +1,156 @@
+#pragma once
+
+#include "link/LUsb.h"
+#include "link/LinkTimeoutRule.h"
+#include "platform/EventSet.h"
+#include "platform/SerialPort.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class WindowBridge;
+
+// The traffic window's serial lines: frames handed to the link (Write) and
+// frames it delivers (Read). Called on whichever thread hands over or
+// delivers the frame; either may be empty.
+struct SerialTrafficLog {
+    std::function<void(const std::uint8_t* data, std::size_t count)> Write;
+    std::function<void(const std::uint8_t* data, std::size_t count)> Read;
+};
+
+// The lower half of the RS-232 link. Its worker owns the port: it writes the
+// frame handed to it, reads and parses what the port receives, resends on a
+// reply timeout (extra credits first, then the retries) and reports a lost
+// reply, a port that fails or goes away, and a wait that fails.
+//
+// Main thread: construction, Open, Close, Send, SetTimeout, SetMaxRetries,
+// SetResendCredits. Worker: the loop, the reads, OnByte, the writes.
+class LComm {
+public:
+    using ThreadState = LUsb::ThreadState;
+
+    // What the protocol layer above needs to know of its base.
+    using Writer = SerialTrafficLog;
+    static constexpr std::uint32_t HeartbeatTimeout = 2000;
+    static constexpr bool AcceptsEmptyFrames = true;
+
+    static constexpr std::size_t TxCapacity = 1024;
+    static constexpr std::uint32_t DefaultReplyTimeout = 800;
+    static constexpr std::uint32_t DefaultMaxRetries = 2;
+    static constexpr std::uint32_t DefaultBaud = 115200;
+    static constexpr std::chrono::milliseconds StopWait{5000};
+
+    // The worker's events beside the port.
+    static constexpr std::size_t TxEvent = 0;
+    static constexpr std::size_t StopEvent = 1;
+
+    LComm(WindowBridge& owner, SerialTrafficLog log);
+    LComm(const LComm&) = delete;
+    LComm& operator=(const LComm&) = delete;
+    virtual ~LComm();
+
+    // Opens the device and starts the worker. False when already running
+    // (the port is not touched), or when the port cannot be opened or set
+    // up, or the worker cannot start; OpenError then says why.
+    [[nodiscard]] bool Open(const std::string& path, std::uint32_t baud = DefaultBaud,
+                            std::uint8_t byteSize = 8, SerialPort::Parity parity = SerialPort::Parity::None,
+                            SerialPort::StopBits stopBits = SerialPort::StopBits::One);
+    // Opens the port last given to Open.
+    [[nodiscard]] virtual bool Open();
+    // Stops the worker, waiting up to StopWait (code 5 when it does not stop
+    // by then), then purges and closes the port.
+    virtual void Close();
+    // Copies the frame into the transmit buffer, logs it and wakes the
+    // worker; only while running, and not for an empty frame or one longer
+    // than TxCapacity.
+    virtual void Send(const std::uint8_t* data, std::size_t count);
+    virtual void Send(const std::vector<std::uint8_t>& frame);
+    // Worker: one received byte. Posts WM_LINK_BYTE; the protocol layer parses.
+    virtual void OnByte(std::uint8_t byte);
+    // Posts WM_LINK_ERROR with the code and parameter.
+    virtual void Notify(std::int32_t code, std::int32_t param);
+    // Used from the worker's next wait on.
+    virtual void SetTimeout(std::uint32_t ms);
+    void SetMaxRetries(std::uint32_t count);
+    // Extra resends before the retries count; the main window grants one
+    // when it is busy redrawing (resize, page switch).
+    void SetResendCredits(std::uint32_t credits);
+
+    [[nodiscard]] bool IsRunning() const {
+        const auto s = State_.load();
+        return s == ThreadState::Running || s == ThreadState::StopRequested;
+    }
+    [[nodiscard]] ThreadState State() const { return State_.load(); }
+    [[nodiscard]] std::uint32_t ReplyTimeout() const { return ReplyTimeout_.load(); }
+    [[nodiscard]] std::uint32_t MaxRetries() const { return MaxRetries_.load(); }
+    [[nodiscard]] std::uint32_t ResendCredits() const { return ResendCredits_.load(); }
+    [[nodiscard]] std::uint64_t Generation() const { return Generation_.load(); }
+    // Why the last Open failed; empty after a successful one.
+    [[nodiscard]] const std::string& OpenError() const { return OpenError_; }
+    [[nodiscard]] const std::string& PortPath() const { return Path_; }
+
+protected:
+    // Worker, after a frame was delivered: the frame on the wire is answered.
+    void MarkAnswered() { Rule_.OnAnswered(); }
+    // Whether a frame handed to Send still waits for the worker to take it.
+    [[nodiscard]] bool TxWaiting();
+    // Worker, Lock held: logs the frame and picks its message by the speed
+    // the port runs at; only 115200 baud makes a WM_LINK_FRAME.
+    [[nodiscard]] std::uint32_t FrameMessage(const std::vector<std::uint8_t>& frame);
+
+    WindowBridge& Owner;
+    // Held by the worker only, around reading and parsing (and so delivery)
+    // and around each write. The main thread never takes it: the worker
+    // holds it while it waits for the main thread to handle a frame.
+    std::mutex Lock;
+
+private:
+    void ThreadProc();
+    // False when the port is gone or failed.
+    [[nodiscard]] bool ReadPort(bool hungUp);
+    [[nodiscard]] bool WriteNewFrame();
+    [[nodiscard]] bool OnTimeout();
+    [[nodiscard]] bool WritePort(const std::vector<std::uint8_t>& frame);
+    [[nodiscard]] std::int32_t WrittenByte(std::size_t index) const;
+    void Finish();
+    void CloseHandles();
+
+    SerialTrafficLog Log_;
+    SerialPort Port_;
+    std::string Path_;
+    std::uint32_t Baud_ = DefaultBaud;
+    std::uint8_t ByteSize_ = 8;
+    SerialPort::Parity Parity_ = SerialPort::Parity::None;
+    SerialPort::StopBits StopBits_ = SerialPort::StopBits::One;
+    std::string OpenError_;
+
+    std::atomic<ThreadState> State_{ThreadState::Closed};
+    std::atomic<std::uint64_t> Generation_{0};
+    std::atomic<std::uint32_t> ReplyTimeout_{DefaultReplyTimeout};
+    std::atomic<std::uint32_t> MaxRetries_{DefaultMaxRetries};
+    std::atomic<std::uint32_t> ResendCredits_{0};
+    EventSet Events_{2, true};
+    std::thread Thread_;
+
+    // Guards TxBuffer_ between Send (main thread, or the worker's SendNext)
+    // and the worker's copy. Never held while waiting on anything.
+    std::mutex TxMutex_;
+    std::vector<std::uint8_t> TxBuffer_;
+    bool TxWaiting_ = false;
+
+    // Worker only: the frame on the wire, kept for resends, and its rule.
+    std::vector<std::uint8_t> Written_;
+    LinkTimeoutRule Rule_;
+
+    // Guards Finished_; lets Close wait for the worker with a timeout.
+    std::mutex FinishMutex_;
+    std::condition_variable FinishedCv_;
+    bool Finished_ = false;
+};
