@@ -22,4 +22,6 @@ void LSecondaryWindow::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Theme::Panel);
 }
 
-QString LSecondaryWindow::Sid(const QString& id) { return fmMain ? fmMain->GetSidText(id) : id; }
+QString LSecondaryWindow::Sid(const QString& id) {
+    return fmMain ? fmMain->GetSidText(id) : id;
+}

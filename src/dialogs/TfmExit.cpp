@@ -33,4 +33,6 @@ void TfmExit::btnExitClick() {
 }
 
 // Esc and the window's own close button cancel.
-void TfmExit::reject() { btnExitClick(); }
+void TfmExit::reject() {
+    btnExitClick();
+}

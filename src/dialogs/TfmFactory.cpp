@@ -34,4 +34,6 @@ void TfmFactory::btnOKClick() {
     fmMain->StartFactoryReset();
 }
 
-void TfmFactory::bnCancelClick() { done(QDialog::Rejected); }
+void TfmFactory::bnCancelClick() {
+    done(QDialog::Rejected);
+}

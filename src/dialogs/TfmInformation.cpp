@@ -2,7 +2,8 @@
 
 #include "platform/Controls.h"
 
-TfmInformation::TfmInformation(QWidget* parent) : LConfirmWindow("fmInformation", "lbMessage", {}, false, parent) {
+TfmInformation::TfmInformation(QWidget* parent)
+    : LConfirmWindow("fmInformation", "lbMessage", {}, false, parent) {
     lbMessage = FMessage;
     btnOK->OnClick = [this](QObject*) { done(QDialog::Accepted); };
 }

@@ -5,7 +5,8 @@
 class TfmRs232CodeEnglish : public LSecondaryWindow {
     Q_OBJECT
 public:
-    explicit TfmRs232CodeEnglish(QWidget* parent = nullptr) : LSecondaryWindow("fmRs232CodeEnglish", parent) {}
+    explicit TfmRs232CodeEnglish(QWidget* parent = nullptr)
+        : LSecondaryWindow("fmRs232CodeEnglish", parent) {}
 };
 
 inline TfmRs232CodeEnglish* fmRs232CodeEnglish = nullptr;

@@ -5,7 +5,8 @@
 class TfmWorkingStatusEnglish : public LSecondaryWindow {
     Q_OBJECT
 public:
-    explicit TfmWorkingStatusEnglish(QWidget* parent = nullptr) : LSecondaryWindow("fmWorkingStatusEnglish", parent) {}
+    explicit TfmWorkingStatusEnglish(QWidget* parent = nullptr)
+        : LSecondaryWindow("fmWorkingStatusEnglish", parent) {}
 };
 
 inline TfmWorkingStatusEnglish* fmWorkingStatusEnglish = nullptr;

@@ -12,7 +12,9 @@ constexpr char RaiseToken[] = "raise\n";
 constexpr int WaitMs = 1000;
 } // namespace
 
-QString LSingleInstance::DefaultKey() { return "kqs-editor"; }
+QString LSingleInstance::DefaultKey() {
+    return "kqs-editor";
+}
 
 LSingleInstance::LSingleInstance(const QString& key, QObject* parent)
     : QObject(parent), FName((key.isEmpty() ? DefaultKey() : key) + "-" + QString::number(getuid())) {}

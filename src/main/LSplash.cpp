@@ -6,7 +6,9 @@
 #include <QPixmap>
 #include <cmath>
 
-LSplash::LSplash() { Redraw(); }
+LSplash::LSplash() {
+    Redraw();
+}
 
 void LSplash::SetProgramName(const QString& text, int x) {
     FName = text;

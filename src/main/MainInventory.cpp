@@ -76,7 +76,9 @@ public:
     Row Menu(const QString& name, const QString& parent, const QString& sid, const QString& text = {}) {
         return Add(name, LKind::Menu, parent, 0, 0, 0, 0).Sid(sid).Text(text);
     }
-    Row Timer(const QString& name, int interval) { return Add(name, LKind::Timer, {}, 0, 0, 0, 0).Interval(interval); }
+    Row Timer(const QString& name, int interval) {
+        return Add(name, LKind::Timer, {}, 0, 0, 0, 0).Interval(interval);
+    }
 
     // A framed column of label, vertical fader and value box.
     void Strip(const QString& panel, const QString& parent, int x, int y, int w, int h, const QString& label,
@@ -93,8 +95,9 @@ public:
     }
 
     // A limit holder: "-" box "+" with a hidden up-down that keeps the value.
-    void Limit(const QString& panel, const QString& parent, int x, int y, const QString& sub, const QString& box,
-               const QString& add, const QString& ud, LKind buttonKind, int tag, int w = 88) {
+    void Limit(const QString& panel, const QString& parent, int x, int y, const QString& sub,
+               const QString& box, const QString& add, const QString& ud, LKind buttonKind, int tag,
+               int w = 88) {
         Add(panel, LKind::Panel, parent, x, y, w, 24);
         Add(sub, buttonKind, panel, 0, 1, 22, 22).Text("-").Tag(tag);
         Add(box, LKind::ValueBox, panel, 25, 1, w - 50, 22)
@@ -124,7 +127,8 @@ void AddTopBar(Table& t) {
                           {"rzbMenuOut5", 7, "SID_PANEL_EFFECT"}};
     int x = 6;
     for (const Page& p : pages) {
-        Row r = t.Add(p.name, LKind::BmpButton, "rzgFunction", x, 4, 84, 24).Tag(p.tag).Sid(p.sid).Flags(Bold);
+        Row r =
+            t.Add(p.name, LKind::BmpButton, "rzgFunction", x, 4, 84, 24).Tag(p.tag).Sid(p.sid).Flags(Bold);
         if (p.tag == 8)
             r.Flags(Green);
         x += 88;
@@ -144,7 +148,9 @@ void AddGraphPanels(Table& t) {
         .Tag(0)
         .Sid("SID_HI_MODE_AUTO")
         .Flags(Small | Active);
-    t.Add("vrbHiModeManual", LKind::PowerButton, "rzgMain", 476, 6, 58, 20).Sid("SID_HI_MODE_MANUAL").Flags(Small);
+    t.Add("vrbHiModeManual", LKind::PowerButton, "rzgMain", 476, 6, 58, 20)
+        .Sid("SID_HI_MODE_MANUAL")
+        .Flags(Small);
     t.Add("vrbHiModeVoice", LKind::PowerButton, "rzgMain", 536, 6, 58, 20)
         .Tag(1)
         .Sid("SID_HI_MODE_VOICE")
@@ -183,8 +189,13 @@ void AddGraphPanels(Table& t) {
     t.Add("fftGainOut5", LKind::Graph, "rzgFftGain", 732, 26, 360, 231);
 
     // Channel pages: graph, level bar and its scale.
-    const char* const titles[] = {"", "SID_PANEL_MICB", "SID_PANEL_MUSIC", "SID_PANEL_MAIN",
-                                  "SID_PANEL_CENTER", "SID_PANEL_SUBWOOF", "SID_PANEL_AUX"};
+    const char* const titles[] = {"",
+                                  "SID_PANEL_MICB",
+                                  "SID_PANEL_MUSIC",
+                                  "SID_PANEL_MAIN",
+                                  "SID_PANEL_CENTER",
+                                  "SID_PANEL_SUBWOOF",
+                                  "SID_PANEL_AUX"};
     const char* const scaleTexts[] = {"Clip", "+12", "+5", "0", "-5", "-15", "-25", "-40", "-60"};
     const int scaleTops[] = {33, 56, 80, 103, 127, 151, 174, 198, 222};
     for (int c = 0; c < 7; ++c) {
@@ -192,7 +203,9 @@ void AddGraphPanels(Table& t) {
         const QString panel = "rzgFft" + s;
         t.Add(panel, LKind::GroupPanel, "rzgMain", 0, 2, 1112, 260).Flags(Hidden);
         t.Add("lbFftChannel" + s, LKind::Label, panel, 60, 5, 50, 18).Sid(titles[c]).Flags(Heading);
-        t.Add("lbFftParam" + s, LKind::Label, panel, 112, 5, 300, 18).Sid("SID_PARAM").Flags(Dim | Small | Hidden);
+        t.Add("lbFftParam" + s, LKind::Label, panel, 112, 5, 300, 18)
+            .Sid("SID_PARAM")
+            .Flags(Dim | Small | Hidden);
         t.Add("vrbEqBypass" + s, LKind::PowerButton, panel, 772, 4, 72, 20)
             .Tag(c)
             .Sid("SID_BYPASS_EQ")
@@ -244,9 +257,9 @@ void AddGraphPanels(Table& t) {
 }
 
 // The parameter panel of a band table with three sliders and their values.
-void AddEqParams(Table& t, const QString& parent, int x, int y, const QString& s, int ch, const QString& paramSid,
-                 const QString& freqSid, const QString& bwSid, const QString& gainSid, bool valueLabels,
-                 const QString& nameInfix) {
+void AddEqParams(Table& t, const QString& parent, int x, int y, const QString& s, int ch,
+                 const QString& paramSid, const QString& freqSid, const QString& bwSid,
+                 const QString& gainSid, bool valueLabels, const QString& nameInfix) {
     const QString panel = "pnEqParam" + s;
     t.Add(panel, LKind::GroupPanel, parent, x, y, 236, 130);
     if (!paramSid.isEmpty())
@@ -279,10 +292,10 @@ void AddEqParams(Table& t, const QString& parent, int x, int y, const QString& s
     }
 }
 
-void AddCut(Table& t, const QString& panel, const QString& parent, int x, int y, int w, const QString& titleName,
-            const QString& titleSid, const QString& slopeLabel, const QString& slopeSid, const QString& slider,
-            const QString& box, const QString& combo, const QString& bypass, const QString& bypassSid, int ch,
-            int max, int page) {
+void AddCut(Table& t, const QString& panel, const QString& parent, int x, int y, int w,
+            const QString& titleName, const QString& titleSid, const QString& slopeLabel,
+            const QString& slopeSid, const QString& slider, const QString& box, const QString& combo,
+            const QString& bypass, const QString& bypassSid, int ch, int max, int page) {
     t.Add(panel, LKind::GroupPanel, parent, x, y, w, 94);
     t.Add(titleName, LKind::Label, panel, 8, 4, w - 16, 16).Sid(titleSid).Flags(Heading | Small);
     t.Add(slider, LKind::Slider, panel, 8, 26, w - 90, 22).Range(0, max, page).Tag(ch);
@@ -306,16 +319,22 @@ void AddMicPage(Table& t, int ch) {
     t.Add("lbEq" + s, LKind::Label, "pnPeq" + s, 8, 4, 556, 16).Sid("SID_MIC_PEQ").Flags(Small | Dim);
     t.Add("scbPeq" + s, LKind::ScrollBox, "pnPeq" + s, 6, 26, 554, 240).Tag(ch);
     t.Add("peqPeq" + s, LKind::BandTable, "scbPeq" + s, 0, 0, 538, 530).Tag(ch).Rows(20);
-    AddEqParams(t, page, 578, 6, s, ch, "SID_MIC_PARAM", "SID_MIC_PEQFREQ", "SID_MIC_PEQBW", "SID_MIC_PEQGAIN",
-                false, {});
+    AddEqParams(t, page, 578, 6, s, ch, "SID_MIC_PARAM", "SID_MIC_PEQFREQ", "SID_MIC_PEQBW",
+                "SID_MIC_PEQGAIN", false, {});
     AddCut(t, "pnLowCut" + s, page, 578, 142, 236, "lbLowCutFreq" + s, "SID_MIC_HPF", "lbLowCutSlop" + s,
-           "SID_MIC_HPSLOP", "isLowCutFreq" + s, "cvdLowCutFreq" + s, "rzcLowCutSlop" + s, "rzbLowCutBypass" + s,
-           "SID_MIC_HPBYPASS", ch, 300, 15);
+           "SID_MIC_HPSLOP", "isLowCutFreq" + s, "cvdLowCutFreq" + s, "rzcLowCutSlop" + s,
+           "rzbLowCutBypass" + s, "SID_MIC_HPBYPASS", ch, 300, 15);
     const QString gx = "pnGate" + s;
     t.Add(gx, LKind::GroupPanel, page, 578, 242, 236, 38);
     t.Add("lbGate" + s, LKind::Label, gx, 8, 10, 60, 18).Sid("SID_MIC_GATE").Flags(Small);
-    t.Add("rzbGate" + s, LKind::BmpButton, gx, 70, 7, 60, 24).Tag(ch).Group(110 + ch).Flags(AllowAllUp | Small);
-    t.Add("rzbInv" + s, LKind::BmpButton, gx, 150, 7, 78, 24).Tag(ch).Group(120 + ch).Flags(AllowAllUp | Small);
+    t.Add("rzbGate" + s, LKind::BmpButton, gx, 70, 7, 60, 24)
+        .Tag(ch)
+        .Group(110 + ch)
+        .Flags(AllowAllUp | Small);
+    t.Add("rzbInv" + s, LKind::BmpButton, gx, 150, 7, 78, 24)
+        .Tag(ch)
+        .Group(120 + ch)
+        .Flags(AllowAllUp | Small);
 
     const QString r = "pnMic" + s;
     t.Add(r, LKind::GroupPanel, page, 820, 6, 246, 274);
@@ -358,13 +377,18 @@ void AddMusicPage(Table& t) {
     AddEqParams(t, page, 578, 6, s, 2, "SID_MUSIC_PARAM", "SID_MUSIC_PEQFREQ", "SID_MUSIC_PEQBW",
                 "SID_MUSIC_PEQGAIN", false, {});
     AddCut(t, "pnLowCutInC", page, 578, 142, 236, "lbLowCutInC", "SID_MUSIC_HPF", "lbLowCutSlopInC",
-           "SID_MUSIC_HPSLOP", "isLowCutFreqInC", "cvdLowCutFreqInC", "rzcLowCutSlopInC", "rzbLowCutBypassInC",
-           "SID_MUSIC_HPBYPASS", 2, 300, 15);
+           "SID_MUSIC_HPSLOP", "isLowCutFreqInC", "cvdLowCutFreqInC", "rzcLowCutSlopInC",
+           "rzbLowCutBypassInC", "SID_MUSIC_HPBYPASS", 2, 300, 15);
     t.Add("pnGateInC", LKind::GroupPanel, page, 578, 242, 236, 38);
     t.Add("lbGateInC", LKind::Label, "pnGateInC", 8, 10, 60, 18).Sid("SID_MUSIC_GATE").Flags(Small);
-    t.Add("rzbGateInC", LKind::BmpButton, "pnGateInC", 70, 7, 60, 24).Tag(2).Group(112).Flags(AllowAllUp | Small);
+    t.Add("rzbGateInC", LKind::BmpButton, "pnGateInC", 70, 7, 60, 24)
+        .Tag(2)
+        .Group(112)
+        .Flags(AllowAllUp | Small);
     t.Add("lbBBE", LKind::Label, "pnGateInC", 138, 10, 40, 18).Sid("SID_MUSIC_BBE").Flags(Small);
-    t.Add("rzsBBESetup", LKind::ShapeButton, "pnGateInC", 176, 7, 52, 24).Sid("SID_MUSIC_BBE_SETUP").Flags(Small);
+    t.Add("rzsBBESetup", LKind::ShapeButton, "pnGateInC", 176, 7, 52, 24)
+        .Sid("SID_MUSIC_BBE_SETUP")
+        .Flags(Small);
 
     const QString r = "pnMusicInC";
     t.Add(r, LKind::GroupPanel, page, 820, 6, 246, 274);
@@ -386,7 +410,11 @@ void AddMusicPage(Table& t) {
     t.Add("rzbIn4", LKind::BmpButton, r, 130, 99, 54, 22).Tag(4).Group(10).Text("BGM").Flags(Small);
     t.Add("lbInSelectDigital", LKind::Label, r, 8, 128, 62, 18).Sid("SID_MUSIC_SEL_DIGITAL").Flags(Small);
     t.Add("rzbIn2", LKind::BmpButton, r, 72, 125, 54, 22).Tag(2).Group(10).Sid("SID_MUSIC_SEL5").Flags(Small);
-    t.Add("rzbIn3", LKind::BmpButton, r, 130, 125, 54, 22).Tag(3).Group(10).Sid("SID_MUSIC_SEL4").Flags(Small);
+    t.Add("rzbIn3", LKind::BmpButton, r, 130, 125, 54, 22)
+        .Tag(3)
+        .Group(10)
+        .Sid("SID_MUSIC_SEL4")
+        .Flags(Small);
     t.Add("rzbIn0", LKind::BmpButton, r, 188, 99, 50, 48)
         .Tag(0)
         .Group(10)
@@ -409,12 +437,14 @@ void AddOutputPage(Table& t, int d) {
     t.Add(page, LKind::GroupPanel, "rzgMain", 20, 268, 1072, 286).Flags(Hidden);
     const bool sub = d == 3;
     t.Add("pnPeq" + s, LKind::GroupPanel, page, 6, 6, 566, sub ? 172 : 274);
-    t.Add("lbEq" + s, LKind::Label, "pnPeq" + s, 8, 4, 556, 16).Sid("SID_OUT" + QString::number(d) + "_PEQ").Flags(Small | Dim);
+    t.Add("lbEq" + s, LKind::Label, "pnPeq" + s, 8, 4, 556, 16)
+        .Sid("SID_OUT" + QString::number(d) + "_PEQ")
+        .Flags(Small | Dim);
     t.Add("peqPeq" + s, LKind::BandTable, "pnPeq" + s, 6, 24, 554, sub ? 142 : 244).Tag(ch).Rows(rows[d - 1]);
     const QString o = "SID_OUT" + QString::number(d);
     if (sub) {
-        AddEqParams(t, page, 578, 6, s, ch, {}, "SID_OUT3_PEQFREQ", "SID_OUT3_PEQBW", "SID_OUT3_PEQGAIN", true,
-                    "Name");
+        AddEqParams(t, page, 578, 6, s, ch, {}, "SID_OUT3_PEQFREQ", "SID_OUT3_PEQBW", "SID_OUT3_PEQGAIN",
+                    true, "Name");
         AddCut(t, "pnLowCutOut3", page, 6, 184, 280, "lbLowCutOut3", "SID_OUT3_HPF", "lbLowCutSlopOut3",
                "SID_OUT3_HPSLOP", "isLowCutFreqOut3", "cvdLowCutFreqOut3", "rzcLowCutSlopOut3",
                "rzbLowCutBypassOut3", "SID_OUT3_LPBYPASS", ch, 140, 7);
@@ -422,7 +452,8 @@ void AddOutputPage(Table& t, int d) {
                "SID_OUT3_LPSLOP", "isHighCutFreqOut3", "cvdHighCutFreqOut3", "rzcHighCutSlopOut3", {}, {}, ch,
                140, 7);
     } else {
-        AddEqParams(t, page, 578, 6, s, ch, o + "_PARAM", o + "_PEQFREQ", o + "_PEQBW", o + "_PEQGAIN", false, {});
+        AddEqParams(t, page, 578, 6, s, ch, o + "_PARAM", o + "_PEQFREQ", o + "_PEQBW", o + "_PEQGAIN", false,
+                    {});
     }
 
     const QString bal = "pnBal" + s;
@@ -438,12 +469,16 @@ void AddOutputPage(Table& t, int d) {
                     {"Rvb", "SID_OUT1_BAL_RVB", 50}};
     int y = 8;
     for (const B& b : bs) {
-        t.Add("lb" + QString(b.stem) + "Bal" + s, LKind::Label, bal, 8, y + 1, 52, 20).Sid(b.sid).Flags(Small);
+        t.Add("lb" + QString(b.stem) + "Bal" + s, LKind::Label, bal, 8, y + 1, 52, 20)
+            .Sid(b.sid)
+            .Flags(Small);
         t.Add("is" + QString(b.stem) + "Bal" + s, LKind::Slider, bal, 62, y, 124, 22)
             .Range(0, 100, 10)
             .Pos(b.pos)
             .Tag(ch);
-        t.Add("cvd" + QString(b.stem) + "Bal" + s, LKind::ValueBox, bal, 190, y + 1, 40, 20).Tag(ch).Flags(Small);
+        t.Add("cvd" + QString(b.stem) + "Bal" + s, LKind::ValueBox, bal, 190, y + 1, 40, 20)
+            .Tag(ch)
+            .Flags(Small);
         y += 32;
     }
 
@@ -464,7 +499,10 @@ void AddOutputPage(Table& t, int d) {
             .Group(140 + d)
             .Flags(AllowAllUp | Small)
             .Sid(o + "R_MUTE");
-    t.Add("rzbPhase" + s, LKind::BmpButton, r, 164, 24, 74, 24).Tag(ch).Group(150 + d).Flags(AllowAllUp | Small);
+    t.Add("rzbPhase" + s, LKind::BmpButton, r, 164, 24, 74, 24)
+        .Tag(ch)
+        .Group(150 + d)
+        .Flags(AllowAllUp | Small);
 
     if (pair) {
         const int lt = d == 1 ? 0 : 2;
@@ -515,8 +553,12 @@ void AddEffectPage(Table& t) {
                         {"Bw", "SID_OUT5_PEQBW", 100, 220, 182},
                         {"Gain", "SID_OUT5_PEQGAIN", 240, 8, 214}};
         for (const P& p : ps) {
-            t.Add("lbEq" + QString(p.stem) + "Name" + s, LKind::Label, g, p.x, p.y + 1, 36, 20).Sid(p.sid).Flags(Small);
-            t.Add("isEq" + QString(p.stem) + s, LKind::Slider, g, p.x + 38, p.y, 100, 22).Range(0, p.max).Tag(ch);
+            t.Add("lbEq" + QString(p.stem) + "Name" + s, LKind::Label, g, p.x, p.y + 1, 36, 20)
+                .Sid(p.sid)
+                .Flags(Small);
+            t.Add("isEq" + QString(p.stem) + s, LKind::Slider, g, p.x + 38, p.y, 100, 22)
+                .Range(0, p.max)
+                .Tag(ch);
             if (QString(p.stem) == "Freq")
                 t.Add("cvdEqFreq" + s, LKind::ValueBox, g, p.x + 142, p.y + 1, 64, 20).Tag(ch).Flags(Small);
             t.Add("lbEq" + QString(p.stem) + s, LKind::Label, g, p.x + 142, p.y + 1, 64, 20)
@@ -535,29 +577,40 @@ void AddEffectPage(Table& t) {
         .Flags(AllowAllUp | Small);
 
     t.Add("pnGainOut5", LKind::GroupPanel, page, 446, 6, 92, 274);
-    t.Add("lbGainOut5", LKind::Label, "pnGainOut5", 2, 3, 88, 16).Sid("SID_OUT5_GAIN").Flags(Center | Small | Heading);
-    t.Add("isGainOut5", LKind::Slider, "pnGainOut5", 31, 21, 30, 168).Range(0, 100, 5).Pos(70).Tag(2).Flags(Vertical);
+    t.Add("lbGainOut5", LKind::Label, "pnGainOut5", 2, 3, 88, 16)
+        .Sid("SID_OUT5_GAIN")
+        .Flags(Center | Small | Heading);
+    t.Add("isGainOut5", LKind::Slider, "pnGainOut5", 31, 21, 30, 168)
+        .Range(0, 100, 5)
+        .Pos(70)
+        .Tag(2)
+        .Flags(Vertical);
     t.Add("cvdGainOut5", LKind::ValueBox, "pnGainOut5", 10, 192, 72, 20).Tag(2).Flags(Small);
-    t.Add("lbLimitOut5", LKind::Label, "pnGainOut5", 2, 222, 88, 16).Sid("SID_OUT5_LIMIT").Flags(Center | Small);
-    t.Limit("rzgLimitOut5", "pnGainOut5", 2, 242, "rzsLimitSubOut5", "cvdLimitOut5", "rzsLimitAddOut5", "udLimitOut5",
-            LKind::ShapeButton, 7);
+    t.Add("lbLimitOut5", LKind::Label, "pnGainOut5", 2, 222, 88, 16)
+        .Sid("SID_OUT5_LIMIT")
+        .Flags(Center | Small);
+    t.Limit("rzgLimitOut5", "pnGainOut5", 2, 242, "rzsLimitSubOut5", "cvdLimitOut5", "rzsLimitAddOut5",
+            "udLimitOut5", LKind::ShapeButton, 7);
 
     // Echo: the four delay and repeat columns move with mono and stereo.
-    t.Strip("rzgEchoRepeat", page, 545, 6, 72, 134, "lbEchoRepeat", "", "isEchoRepeat", "cvdEchoRepeat", 0, 0, 100,
-            1, 0);
-    t.Strip("rzgEchoDelay", page, 620, 6, 72, 134, "lbEchoDelay", "", "isEchoDelay", "cvdEchoDelay", 0, 0, 400, 1, 0);
+    t.Strip("rzgEchoRepeat", page, 545, 6, 72, 134, "lbEchoRepeat", "", "isEchoRepeat", "cvdEchoRepeat", 0, 0,
+            100, 1, 0);
+    t.Strip("rzgEchoDelay", page, 620, 6, 72, 134, "lbEchoDelay", "", "isEchoDelay", "cvdEchoDelay", 0, 0,
+            400, 1, 0);
     t.Strip("rzgEchoRepeat2", page, 696, 6, 72, 134, "lbEchoRepeat2", "SID_OUT5_REPEAT2", "isEchoRepeat2",
             "cvdEchoRepeat2", 3, 0, 100, 1, 0);
     t.Strip("rzgEchoDelay2", page, 771, 6, 72, 134, "lbEchoDelay2", "SID_OUT5_DELAY2", "isEchoDelay2",
             "cvdEchoDelay2", 1, 0, 400, 1, 0);
-    t.Strip("pnEchoGain", page, 545, 146, 72, 134, "lbEchoGain", "SID_OUT5_ECHO", "isEchoGain", "cvdEchoGain", 2, 0,
-            100, 1, 0);
-    t.Strip("pnEchoPreDelay", page, 620, 146, 72, 134, "lbEchoPreDelay", "SID_OUT5_PREDELAY", "isEchoPreDelay",
-            "cvdEchoPreDelay", 1, 0, 250, 1, 0);
+    t.Strip("pnEchoGain", page, 545, 146, 72, 134, "lbEchoGain", "SID_OUT5_ECHO", "isEchoGain", "cvdEchoGain",
+            2, 0, 100, 1, 0);
+    t.Strip("pnEchoPreDelay", page, 620, 146, 72, 134, "lbEchoPreDelay", "SID_OUT5_PREDELAY",
+            "isEchoPreDelay", "cvdEchoPreDelay", 1, 0, 250, 1, 0);
     t.Strip("pnEchoDouble", page, 696, 146, 72, 134, "lbEchoDouble", "SID_OUT5_DOUBLE", "isEchoDouble",
             "cvdEchoDouble", 1, 0, 100, 1, 0);
     t.Add("pnEchoMode", LKind::GroupPanel, page, 771, 146, 72, 134);
-    t.Add("lbEchoStyle", LKind::Label, "pnEchoMode", 2, 3, 68, 16).Sid("SID_OUT5_ECHO_MODE").Flags(Center | Small | Heading);
+    t.Add("lbEchoStyle", LKind::Label, "pnEchoMode", 2, 3, 68, 16)
+        .Sid("SID_OUT5_ECHO_MODE")
+        .Flags(Center | Small | Heading);
     t.Add("rzbEchoType1", LKind::BmpButton, "pnEchoMode", 6, 22, 60, 22)
         .Tag(0)
         .Group(21)
@@ -580,16 +633,16 @@ void AddEffectPage(Table& t) {
         .Flags(Small | Down);
 
     // Reverb: two rows of three columns.
-    t.Strip("pnRvbGain", page, 852, 6, 70, 134, "lbRvbGain", "SID_OUT5_RVB", "isRvbGain", "cvdRvbGain", 5, 0, 100, 1,
-            0);
-    t.Strip("pnRvbTime", page, 924, 6, 70, 134, "lbRvbTime", "SID_OUT5_TIME", "isRvbTime", "cvdRvbTime", 1, 0, 199,
-            1, 0);
+    t.Strip("pnRvbGain", page, 852, 6, 70, 134, "lbRvbGain", "SID_OUT5_RVB", "isRvbGain", "cvdRvbGain", 5, 0,
+            100, 1, 0);
+    t.Strip("pnRvbTime", page, 924, 6, 70, 134, "lbRvbTime", "SID_OUT5_TIME", "isRvbTime", "cvdRvbTime", 1, 0,
+            199, 1, 0);
     t.Strip("pnRvbPreDelay", page, 996, 6, 70, 134, "lbRvbPreDelay", "SID_OUT5_PREDLY", "isRvbPreDelay",
             "cvdRvbPreDelay", 0, 0, 250, 1, 0);
     t.Strip("pnRvbExciter", page, 852, 146, 70, 134, "lbRvbExciter", "SID_OUT5_EXCITER", "isRvbExciter",
             "cvdRvbExciter", 0, 0, 70, 1, 0);
-    t.Strip("pnRvbStereo", page, 924, 146, 70, 134, "lbRvbStereo", "SID_OUT5_STEREO", "isRvbStereo", "cvdRvbStereo",
-            2, 0, 50, 1, 0);
+    t.Strip("pnRvbStereo", page, 924, 146, 70, 134, "lbRvbStereo", "SID_OUT5_STEREO", "isRvbStereo",
+            "cvdRvbStereo", 2, 0, 50, 1, 0);
     t.Strip("pnRvbReflect", page, 996, 146, 70, 134, "lbRvbReflect", "SID_OUT5_REFLECT", "isRvbReflect",
             "cvdRvbReflect", 1, 0, 30, 1, 0);
 }
@@ -597,19 +650,35 @@ void AddEffectPage(Table& t) {
 void AddVolumePage(Table& t) {
     const QString page = "rzgParamGain";
     t.Add(page, LKind::GroupPanel, "rzgMain", 20, 268, 1072, 286);
-    t.Strip("pnMicVol", page, 6, 6, 96, 218, "lbMicVol", "SID_VOL_MIC_ALL", "isMicVol", "cvdMicVol", 0, 0, 100, 6, 0);
+    t.Strip("pnMicVol", page, 6, 6, 96, 218, "lbMicVol", "SID_VOL_MIC_ALL", "isMicVol", "cvdMicVol", 0, 0,
+            100, 6, 0);
     t.Add("pnMicLimit", LKind::GroupPanel, page, 6, 228, 96, 52);
     t.Add("lbMicLimit", LKind::Label, "pnMicLimit", 2, 3, 92, 16).Sid("SID_MIC_LIMIT").Flags(Center | Small);
-    t.Limit("rzgMicLimit", "pnMicLimit", 4, 22, "rzbMicLimitSub", "cvdMicLimit", "rzbMicLimitAdd", "udMicLimit",
-            LKind::BmpButton, 0);
+    t.Limit("rzgMicLimit", "pnMicLimit", 4, 22, "rzbMicLimitSub", "cvdMicLimit", "rzbMicLimitAdd",
+            "udMicLimit", LKind::BmpButton, 0);
 
     t.Add("pnGainBackupInC", LKind::GroupPanel, page, 106, 6, 160, 274);
-    t.Add("lbGainBackupInC", LKind::Label, "pnGainBackupInC", 2, 3, 156, 16).Sid("SID_VOL_MUSIC").Flags(Center | Small | Heading);
-    t.Add("isGainBackupInC", LKind::Slider, "pnGainBackupInC", 12, 21, 30, 170).Range(0, 100, 6).Tag(2).Flags(Vertical);
+    t.Add("lbGainBackupInC", LKind::Label, "pnGainBackupInC", 2, 3, 156, 16)
+        .Sid("SID_VOL_MUSIC")
+        .Flags(Center | Small | Heading);
+    t.Add("isGainBackupInC", LKind::Slider, "pnGainBackupInC", 12, 21, 30, 170)
+        .Range(0, 100, 6)
+        .Tag(2)
+        .Flags(Vertical);
     t.Add("cvdGainBackupInC", LKind::ValueBox, "pnGainBackupInC", 4, 193, 46, 20).Tag(2).Flags(Small);
-    t.Add("lbBackupInSelect", LKind::Label, "pnGainBackupInC", 58, 22, 96, 16).Sid("SID_MUSIC_SEL").Flags(Small | Dim);
-    t.Add("rzbBackupIn1", LKind::BmpButton, "pnGainBackupInC", 58, 39, 96, 21).Tag(1).Group(11).Text("VOD").Flags(Small);
-    t.Add("rzbBackupIn4", LKind::BmpButton, "pnGainBackupInC", 58, 62, 96, 21).Tag(4).Group(11).Text("BGM").Flags(Small);
+    t.Add("lbBackupInSelect", LKind::Label, "pnGainBackupInC", 58, 22, 96, 16)
+        .Sid("SID_MUSIC_SEL")
+        .Flags(Small | Dim);
+    t.Add("rzbBackupIn1", LKind::BmpButton, "pnGainBackupInC", 58, 39, 96, 21)
+        .Tag(1)
+        .Group(11)
+        .Text("VOD")
+        .Flags(Small);
+    t.Add("rzbBackupIn4", LKind::BmpButton, "pnGainBackupInC", 58, 62, 96, 21)
+        .Tag(4)
+        .Group(11)
+        .Text("BGM")
+        .Flags(Small);
     t.Add("lbBackupInSelectDigital", LKind::Label, "pnGainBackupInC", 58, 88, 96, 16)
         .Sid("SID_MUSIC_SEL_DIGITAL")
         .Flags(Small | Dim);
@@ -628,14 +697,18 @@ void AddVolumePage(Table& t) {
         .Group(11)
         .Sid("SID_MUSIC_SEL0")
         .Flags(Small | Down);
-    t.Add("lbLimitBackupInC", LKind::Label, "pnGainBackupInC", 2, 224, 156, 16).Sid("SID_MUSIC_LIMIT").Flags(Center | Small);
+    t.Add("lbLimitBackupInC", LKind::Label, "pnGainBackupInC", 2, 224, 156, 16)
+        .Sid("SID_MUSIC_LIMIT")
+        .Flags(Center | Small);
     t.Limit("rzgLimitBackupInC", "pnGainBackupInC", 24, 244, "rzsLimitSubBackupInC", "cvdLimitBackupInC",
             "rzsLimitAddBackupInC", "udLimitBackupInC", LKind::ShapeButton, 2, 110);
 
-    t.Strip("pnGainBackupOut5", page, 270, 6, 88, 218, "lbGainBackupOut5", "SID_VOL_EFFECT", "isGainBackupOut5",
-            "cvdGainBackupOut5", 0, 0, 100, 5, 70);
+    t.Strip("pnGainBackupOut5", page, 270, 6, 88, 218, "lbGainBackupOut5", "SID_VOL_EFFECT",
+            "isGainBackupOut5", "cvdGainBackupOut5", 0, 0, 100, 5, 70);
     t.Add("pnLimitBackupOut5", LKind::GroupPanel, page, 270, 228, 88, 52);
-    t.Add("lbLimitBackupOut5", LKind::Label, "pnLimitBackupOut5", 2, 3, 84, 16).Sid("SID_OUT5_LIMIT").Flags(Center | Small);
+    t.Add("lbLimitBackupOut5", LKind::Label, "pnLimitBackupOut5", 2, 3, 84, 16)
+        .Sid("SID_OUT5_LIMIT")
+        .Flags(Center | Small);
     t.Limit("rzgLimitBackupOut5", "pnLimitBackupOut5", 2, 22, "rzsLimitSubBackupOut5", "cvdLimitBackupOut5",
             "rzsLimitAddBackupOut5", "udLimitBackupOut5", LKind::ShapeButton, 7, 84);
 
@@ -645,7 +718,9 @@ void AddVolumePage(Table& t) {
         const QString p = "pnBackup" + s;
         const int x = 362 + (d - 1) * 177;
         t.Add(p, LKind::GroupPanel, page, x, 6, 173, 274);
-        t.Add("lbGainBackup" + s, LKind::Label, p, 2, 3, 169, 16).Sid(outSid[d - 1]).Flags(Center | Small | Heading);
+        t.Add("lbGainBackup" + s, LKind::Label, p, 2, 3, 169, 16)
+            .Sid(outSid[d - 1])
+            .Flags(Center | Small | Heading);
         struct B {
             const char* stem;
             const char* sid;

@@ -51,7 +51,7 @@ enum Flag : unsigned {
     Heading = 1u << 16,   // heading colour, bold
     Digits = 1u << 17,    // typing restricted to digits
     Disabled = 1u << 18,
-    Green = 1u << 19,     // caption colour green (current page button)
+    Green = 1u << 19, // caption colour green (current page button)
 };
 }
 
@@ -85,4 +85,5 @@ QString ChannelSuffix(int channel);
 // The seven channels with a level bar and scale beside their graph.
 inline const char* const MeterSuffixes[] = {"InA", "InB", "InC", "Out1", "Out2", "Out3", "Out4"};
 // Scale label prefixes from top to bottom.
-inline const char* const ScalePrefixes[] = {"lbClip", "lb12", "lb5", "lb0", "lbN5", "lbN15", "lbN25", "lbN40", "lbN60"};
+inline const char* const ScalePrefixes[] = {"lbClip", "lb12",  "lb5",   "lb0",  "lbN5",
+                                            "lbN15",  "lbN25", "lbN40", "lbN60"};

@@ -4,17 +4,20 @@
 
 namespace {
 
-const char* const GraphPanels[] = {"rzgFftGain", "rzgFftInA", "rzgFftInB",  "rzgFftInC", "rzgFftOut1",
+const char* const GraphPanels[] = {"rzgFftGain", "rzgFftInA",  "rzgFftInB",  "rzgFftInC", "rzgFftOut1",
                                    "rzgFftOut2", "rzgFftOut3", "rzgFftOut4", "rzgFftOut5"};
 const char* const Graphs[] = {"fftGainInA",  "fftGainInC",  "fftGainOut5", "fftDrawInA",
                               "fftDrawInB",  "fftDrawInC",  "fftDrawOut1", "fftDrawOut2",
                               "fftDrawOut3", "fftDrawOut4", "fftDrawOut5", "fftDrawOut6"};
-const char* const ParamPanels[] = {"rzgParamGain", "rzgParamInA",  "rzgParamInB",  "rzgParamInC", "rzgParamOut1",
-                                   "rzgParamOut2", "rzgParamOut3", "rzgParamOut4", "rzgParamOut5"};
+const char* const ParamPanels[] = {"rzgParamGain", "rzgParamInA",  "rzgParamInB",
+                                   "rzgParamInC",  "rzgParamOut1", "rzgParamOut2",
+                                   "rzgParamOut3", "rzgParamOut4", "rzgParamOut5"};
 
 struct Plan {
     std::vector<LayoutSet>& v;
-    void Set(const QString& name, LayoutProp p, int value, int scale = -1) { v.push_back({name, p, value, scale}); }
+    void Set(const QString& name, LayoutProp p, int value, int scale = -1) {
+        v.push_back({name, p, value, scale});
+    }
 };
 
 } // namespace

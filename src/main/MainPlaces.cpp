@@ -37,7 +37,8 @@ void LBandTablePlace::paintEvent(QPaintEvent* e) {
         const QRectF row(2, 2 + i * h, width() - 4, h - 2);
         p.fillRect(row, i % 2 ? QColor(0x12, 0x17, 0x1d) : QColor(0x0f, 0x13, 0x18));
         p.setPen(QColor(0x55, 0x62, 0x72));
-        p.drawText(QRectF(row.left() + 6, row.top(), 28, row.height()), Qt::AlignVCenter, QString::number(i + 1));
+        p.drawText(QRectF(row.left() + 6, row.top(), 28, row.height()), Qt::AlignVCenter,
+                   QString::number(i + 1));
     }
 }
 
@@ -47,7 +48,9 @@ void LLevelBarPlace::paintEvent(QPaintEvent*) {
     const int n = 9;
     const double h = height() / double(n);
     for (int i = 0; i < n; ++i) {
-        const QColor c = i == 0 ? QColor(0x40, 0x10, 0x10) : i == 1 ? QColor(0x40, 0x36, 0x0c) : QColor(0x10, 0x34, 0x18);
+        const QColor c = i == 0   ? QColor(0x40, 0x10, 0x10)
+                         : i == 1 ? QColor(0x40, 0x36, 0x0c)
+                                  : QColor(0x10, 0x34, 0x18);
         p.fillRect(QRectF(1, i * h + 1, width() - 2, h - 2), c);
     }
 }

@@ -15,7 +15,8 @@ protected:
 class LBandTablePlace : public LPanel {
     Q_OBJECT
 public:
-    explicit LBandTablePlace(int rows, QWidget* parent = nullptr) : LPanel(parent, Kind::Place), FRows(rows) {}
+    explicit LBandTablePlace(int rows, QWidget* parent = nullptr)
+        : LPanel(parent, Kind::Place), FRows(rows) {}
     int Rows() const { return FRows; }
 
 protected:

@@ -1,8 +1,13 @@
 #include "main/TfmMain.h"
 
+#include "controls/LMyFFTDraw.h"
+#include "controls/LProgressBar.h"
+#include "controls/TMyPEQGain.h"
 #include "dialogs/TfmExit.h"
 #include "dialogs/TfmFactory.h"
 #include "dialogs/TfmInformation.h"
+#include "eq/Plot.h"
+#include "eq/PlotFilter.h"
 #include "main/LSingleInstance.h"
 #include "main/LSplash.h"
 #include "main/MainInventory.h"
@@ -150,7 +155,7 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
             l->SetFontColor(Theme::Value);
         if (s.Has(Spec::Heading))
             l->SetFontColor(Theme::Header);
-        l->setAlignment((s.Has(Spec::Center) ? Qt::AlignHCenter
+        l->setAlignment((s.Has(Spec::Center)  ? Qt::AlignHCenter
                          : s.Has(Spec::Right) ? Qt::AlignRight
                                               : Qt::AlignLeft) |
                         Qt::AlignVCenter);
@@ -228,20 +233,35 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
         w = sa;
         break;
     }
-    case LKind::Graph:
-        w = new LGraphPlace(parent);
-        break;
-    case LKind::BandTable: {
-        w = new LBandTablePlace(s.rows, parent);
-        // The scroll box's content takes the table's size.
-        if (auto* sa = qobject_cast<QScrollArea*>(parent->parentWidget()))
-            if (sa->widget() == parent)
-                parent->resize(s.geometry.size());
+    case LKind::Graph: {
+        auto* g = new LMyFFTDraw(parent);
+        g->SetXAutoScale(false);
+        g->SetYAutoScale(false);
+        g->SetSampleRate(TSampleRate::n96000);
+        const double xmin = s.name.startsWith("fftGain") ? 1020 : s.name == "fftDrawOut3" ? 936 : 966;
+        const double xmax = s.name == "fftDrawOut3" ? 2658 : 3840;
+        g->SetXYMinMax(xmin, xmax, -18, 18);
+        w = g;
         break;
     }
-    case LKind::LevelBar:
-        w = new LLevelBarPlace(parent);
+    case LKind::BandTable: {
+        auto* peq = new TMyPEQGain(parent);
+        peq->SetChannelNumber(s.rows);
+        w = peq;
+        // The scroll box's content takes the table's size.
+        if (parent->objectName() == s.parent + "Client")
+            parent->resize(s.geometry.size());
         break;
+    }
+    case LKind::LevelBar: {
+        auto* bar = new LProgressBar(parent);
+        bar->SetFirstNum(1);
+        bar->SetSecondNum(1);
+        bar->SetThirdNum(7);
+        bar->SetMax(10);
+        w = bar;
+        break;
+    }
     case LKind::Timer: {
         auto* t = new QTimer(this);
         t->setObjectName(s.name);
@@ -348,7 +368,14 @@ void TfmMain::FormCreate() {
     FormResize(BaseOuterWidth, BaseOuterHeight);
     if (auto* w = Find<QWidget>("rzgPreset"))
         w->move(w->x(), 558);
-    // 7.-8. the curve calculators and the model are created with their modules.
+    // 7. the curve calculators, each bound to its graph
+    const char* const graphs[] = {"fftDrawInA",  "fftDrawInB",  "fftDrawInC",  "fftDrawOut1",
+                                  "fftDrawOut2", "fftDrawOut3", "fftDrawOut4", "fftDrawOut5",
+                                  "fftDrawOut6", "fftGainInA",  "fftGainInC",  "fftGainOut5"};
+    for (int i = 0; i < 12; ++i)
+        FPlots[i] = std::make_unique<Plot>(Find<LMyFFTDraw>(graphs[i]));
+    // 8. the parameter model with its default image
+    UnitControl = std::make_unique<LUnitControl>(this);
     // 9. language
     Language = "ChineseGB";
     if (auto* m = Find<LMenuItem>("ChineseSimplified"))
@@ -371,6 +398,8 @@ void TfmMain::FormCreate() {
     ShowReverbCurve = 0;
     MicABMode = 2;
     UsbIpApplied = false;
+    // 13.
+    RefreshGainViews();
     // 14. the start-up connection
     if (auto* t = Find<QTimer>("tmStartConnect"))
         t->start();
@@ -394,12 +423,15 @@ void TfmMain::ApplyNetworkDefaults() {
         NetPort = port;
         UnitIp = ip;
     } else {
-        std::fprintf(stderr, "kqs-editor: KQS_UNIT_ADDRESS \"%s\" is not HOST[:PORT] with an IPv4 host; ignored\n",
+        std::fprintf(stderr,
+                     "kqs-editor: KQS_UNIT_ADDRESS \"%s\" is not HOST[:PORT] with an IPv4 host; ignored\n",
                      env.constData());
     }
 }
 
-void TfmMain::FormShow() { ApplyLanguage(); }
+void TfmMain::FormShow() {
+    ApplyLanguage();
+}
 
 void TfmMain::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
@@ -488,8 +520,8 @@ void TfmMain::SetOuterSize(int W, int H) {
 }
 
 QSize TfmMain::OuterSize() const {
-    const QSize client = FScroll ? FScroll->size() : size();
-    return {client.width() + FrameWidth, client.height() + FrameHeight};
+    const int menuH = menuBar() ? menuBar()->sizeHint().height() : 0;
+    return {width() + FrameWidth, height() - menuH + FrameHeight};
 }
 
 void TfmMain::resizeEvent(QResizeEvent* e) {
@@ -552,6 +584,35 @@ void TfmMain::ApplyPlan(const MainLayoutPlan& plan) {
 
 // ------------------------------------------------------------------ fill
 
+void TfmMain::SendCommand(const LCmd& cmd, bool force, bool framed) {
+    if (OnSendCommand)
+        OnSendCommand(cmd, force, framed);
+    // The links take the frame once the transport glue is in; none is open yet.
+}
+
+void TfmMain::SetRecallPresetName(int, const QString&) {}
+void TfmMain::SetStorePresetName(int, const QString&) {}
+
+void TfmMain::RefreshGainViews() {
+    auto copySum = [this](int from, int to) {
+        if (!FPlots[from] || !FPlots[to])
+            return;
+        FPlots[to]->Filter(0)->Response = FPlots[from]->Filter(Plot::SumSlot)->Response;
+    };
+    copySum(2, 10);
+    copySum(ShowMicBCurve ? 1 : 0, 9);
+    copySum(ShowReverbCurve ? 8 : 7, 11);
+    if (FPlots[9])
+        FPlots[9]->DrawSum(0);
+    if (FPlots[10])
+        FPlots[10]->DrawSum(0);
+    if (FPlots[11])
+        FPlots[11]->DrawFilterCurve(0, QColor(0xa6, 0xca, 0xf0)); // TColor 0xF0CAA6, a light blue
+    for (const char* n : {"fftGainInA", "fftGainInC", "fftGainOut5"})
+        if (auto* g = Find<LMyFFTDraw>(n))
+            g->UpdateCurvePage();
+}
+
 void TfmMain::ClearEqSelection() {
     // The band tables and curves arrive with their own modules.
 }
@@ -573,6 +634,13 @@ void TfmMain::ApplyUnitParameters() {
         if (level && sl && box)
             box->SetText(QString::number(sl->Position()));
     }
+    if (UnitControl)
+        if (auto* l = Find<LLabel>("lbPstName"))
+            l->SetCaption(UnitControl->GetPresetNameText());
+    // Each channel's composite curve; the strips compute the bands into them.
+    for (int c = 0; c < 9; ++c)
+        if (FPlots[c])
+            FPlots[c]->DrawSum(0);
     for (const char* n : {"lbMicVolExtraNum", "lbGainExtraNumInC", "lbGainExtraNumOut5"}) {
         const QString slider = QString(n).replace("lb", "is").replace("Num", "");
         if (auto* l = Find<LLabel>(n); l)

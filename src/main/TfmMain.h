@@ -6,6 +6,7 @@
 #include "main/MainLayout.h"
 #include "platform/Controls.h"
 #include "platform/ControlsIndex.h"
+#include "protocol/LUnitControl.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QScrollArea;
 class QTimer;
@@ -22,9 +24,10 @@ class LSplash;
 class LUsbProc;
 class LCommProc;
 class LNetProc;
+class Plot;
 struct ControlSpec;
 
-class TfmMain : public QMainWindow {
+class TfmMain : public QMainWindow, public ILUnitHost {
     Q_OBJECT
 public:
     // The form resource is built here, then FormCreate runs. The guard, when
@@ -65,8 +68,14 @@ public:
     // ---- the fill and the model's view of the window
     void ApplyUnitParameters();
     void ClearEqSelection();
-    int GetDeviceAddress() const { return DeviceAddress; }
-    bool IsSendSuppressed() const { return SuppressSend != 0; }
+    int GetDeviceAddress() const override { return DeviceAddress; }
+    bool IsSendSuppressed() const override { return SuppressSend != 0; }
+    // The one send routine; with no link open the command is dropped.
+    void SendCommand(const LCmd& cmd, bool force, bool framed) override;
+    void SetRecallPresetName(int row, const QString& name) override;
+    void SetStorePresetName(int row, const QString& name) override;
+    // Copies the composite curves into the volume page's three views and draws them.
+    void RefreshGainViews();
     void SetLinkIdleLimit(int ticks) { LinkIdleLimit = ticks; }
 
     // ---- start-up connection
@@ -126,6 +135,11 @@ public:
     bool UsbIpQuery = false;
     bool UsbIpApplied = false;
     std::uint32_t ReportedUnitIp = 0;
+    std::unique_ptr<LUnitControl> UnitControl;
+    // Curve calculators: 0..8 by channel, 9..11 the volume page's views.
+    std::array<std::unique_ptr<Plot>, 12> FPlots;
+    // Test hook: every command the send routine is handed.
+    std::function<void(const LCmd&, bool force, bool framed)> OnSendCommand;
     // The network link's target (the socket client's address and port).
     QString NetAddress;
     int NetPort = 0;

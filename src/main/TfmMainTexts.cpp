@@ -1,6 +1,8 @@
 #include "main/MainInventory.h"
 #include "main/TfmMain.h"
 
+#include "controls/TMyPEQGain.h"
+
 QString TfmMain::GetSidText(const QString& id) const {
     const int table = Language == "English" ? 0 : Language == "ChineseBIG5" ? 2 : 1;
     return FTables[table].Lookup(id);
@@ -29,7 +31,9 @@ void TfmMain::ChineseSimplifiedClick(QObject* Sender) {
         if (auto* m = Find<LMenuItem>(n))
             m->SetChecked(m == item);
     ApplyLanguage();
-    // The band tables repaint with their words when they are wired in.
+    for (int c = 0; c < 9; ++c)
+        if (auto* peq = Find<TMyPEQGain>("peqPeq" + ChannelSuffix(c)))
+            peq->update();
 }
 
 void TfmMain::ApplyLanguage() {
@@ -50,22 +54,20 @@ void TfmMain::ApplyLanguage() {
     // State rows.
     set("Connect", GetSidText(Linked == 1 ? "SID_DISCONNECT" : "SID_CONNECT"));
     set("rzbMenuLink", GetSidText(Linked == 1 ? "SID_LINK" : "SID_UNLINK"));
-    int status = -1;
-    for (const char* n : {"Memorize", "Forget", "U01"})
-        if (auto* m = Find<LMenuItem>(n); m && m->Checked())
-            status = ControlTag(m);
+    const int status = UnitControl ? UnitControl->GetWorkStatus() : -1;
     const char* const statusSid[] = {"SID_MEMORIZE", "SID_FORGET", "SID_U01"};
     if (status >= 0 && status <= 2)
         set("lbWorkingStatus", GetSidText("SID_WORK_STATUS") + " : " + GetSidText(statusSid[status]));
     auto* andB = Find<LPowerButton>("vrbMicAandB");
-    const bool linked = andB && andB->Active();
+    const bool linked = UnitControl && UnitControl->GetMicLink() == 1;
     set("rzbMenuInA", GetSidText(linked ? "SID_VOL_MIC" : "SID_PANEL_MICA"));
     if (auto* b = Find<QWidget>("rzbMenuInB"))
         b->setEnabled(!linked);
     set("lbFftChannelInA", GetSidText(linked ? "SID_VOL_MIC" : "SID_PANEL_MICA"));
     set("lbGainInA", GetSidText(andB && andB->Active() ? "SID_MIC_LEVEL" : "SID_MICA_LEVEL"));
     for (const char* s : {"InA", "InB"}) {
-        set(QString("rzbInv") + s, GetSidText(down(QString("rzbInv") + s) ? "SID_MIC_INV_ON" : "SID_MIC_INV_OFF"));
+        set(QString("rzbInv") + s,
+            GetSidText(down(QString("rzbInv") + s) ? "SID_MIC_INV_ON" : "SID_MIC_INV_OFF"));
         set(QString("rzbGate") + s,
             GetSidText(down(QString("rzbGate") + s) ? "SID_MIC_GATE_ON" : "SID_MIC_GATE_OFF"));
     }
@@ -86,4 +88,14 @@ void TfmMain::ApplyLanguage() {
                              std::pair{"U01", "SID_U01_MEG"}})
         if (auto* m = Find<LMenuItem>(item))
             m->SetHint(GetSidText(sid));
+
+    for (int c = 0; c < 9; ++c) {
+        auto* peq = Find<TMyPEQGain>("peqPeq" + ChannelSuffix(c));
+        if (!peq)
+            continue;
+        for (int k = 0; k < 5; ++k)
+            peq->SetEqTypeString(GetSidText(QString("SID_EQ_TYPE%1").arg(k)), k);
+        peq->SetBypassString(GetSidText("SID_EQ_BYPASS"));
+        peq->ChangeLanguage();
+    }
 }

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cmath>
 
-int ControlTag(const QObject* control) { return control ? control->property("Tag").toInt() : 0; }
+int ControlTag(const QObject* control) {
+    return control ? control->property("Tag").toInt() : 0;
+}
 
 void SetControlTag(QObject* control, int tag) {
     if (control)
@@ -59,7 +61,8 @@ void ApplyDarkTheme(QApplication& app) {
         "LValueBox:read-only { background: #0e1319; }"
         "LComboBox { background: #242a34; color: #d8dfe8; border: 1px solid #3a4555; border-radius: 3px;"
         " padding: 0 4px; }"
-        "LComboBox QAbstractItemView { background: #1c2129; color: #d8dfe8; selection-background-color: #2fb8e8; }"
+        "LComboBox QAbstractItemView { background: #1c2129; color: #d8dfe8; selection-background-color: "
+        "#2fb8e8; }"
         "QMenuBar { background: #1c2129; color: #d8dfe8; }"
         "QMenuBar::item:selected { background: #2f3a48; }"
         "QMenu { background: #1c2129; color: #d8dfe8; border: 1px solid #333c4a; }"
@@ -184,7 +187,9 @@ void LLabel::SetFontColor(const QColor& c) {
 
 // ---------------------------------------------------------------- slider
 
-LSlider::LSlider(QWidget* parent) : LControlBase(parent) { setFocusPolicy(Qt::StrongFocus); }
+LSlider::LSlider(QWidget* parent) : LControlBase(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void LSlider::SetPosition(int v) {
     v = std::clamp(v, FMin, FMax);
@@ -261,7 +266,8 @@ void LSlider::paintEvent(QPaintEvent*) {
     }
     p.fillRect(fill, on ? Theme::Accent : Theme::TextDim);
     // knob
-    QRectF k = FVertical ? QRectF(knob.x() - 11, knob.y() - 6, 22, 12) : QRectF(knob.x() - 6, knob.y() - 9, 12, 18);
+    QRectF k =
+        FVertical ? QRectF(knob.x() - 11, knob.y() - 6, 22, 12) : QRectF(knob.x() - 6, knob.y() - 9, 12, 18);
     QLinearGradient g(k.topLeft(), k.bottomLeft());
     g.setColorAt(0, on ? QColor(0xe8, 0xec, 0xf1) : QColor(0x80, 0x88, 0x92));
     g.setColorAt(1, on ? QColor(0x9a, 0xa4, 0xb1) : QColor(0x5a, 0x60, 0x68));
@@ -432,7 +438,9 @@ void LUpDown::SetPosition(int v) {
     Change(v, 0);
 }
 
-void LUpDown::ClickArrow(bool up) { Change(FPosition + (up ? 1 : -1), up ? 1 : -1); }
+void LUpDown::ClickArrow(bool up) {
+    Change(FPosition + (up ? 1 : -1), up ? 1 : -1);
+}
 
 void LUpDown::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -595,7 +603,8 @@ void LShapeButton::PaintFace(QPainter& p, const QRectF& r) {
     QPainterPath path;
     path.addRoundedRect(r, r.height() / 2.0, r.height() / 2.0);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, lit ? QColor(0x5a, 0x40, 0x12) : (FHot ? QColor(0x3e, 0x47, 0x55) : QColor(0x35, 0x3d, 0x4a)));
+    g.setColorAt(0, lit ? QColor(0x5a, 0x40, 0x12)
+                        : (FHot ? QColor(0x3e, 0x47, 0x55) : QColor(0x35, 0x3d, 0x4a)));
     g.setColorAt(1, lit ? QColor(0x3a, 0x28, 0x0a) : QColor(0x22, 0x28, 0x31));
     p.fillPath(path, g);
     p.setPen(QPen(lit ? Theme::Amber : QColor(0x4a, 0x55, 0x64), 1));
@@ -604,7 +613,9 @@ void LShapeButton::PaintFace(QPainter& p, const QRectF& r) {
 
 // ---------------------------------------------------------------- power button
 
-LPowerButton::LPowerButton(QWidget* parent) : LControlBase(parent) { setFocusPolicy(Qt::StrongFocus); }
+LPowerButton::LPowerButton(QWidget* parent) : LControlBase(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void LPowerButton::SetActive(bool v) {
     if (FActive == v)
@@ -701,7 +712,9 @@ void LComboBox::SetItems(const QStringList& items) {
     setCurrentIndex(keep >= 0 && keep < count() ? keep : -1);
 }
 
-void LComboBox::wheelEvent(QWheelEvent* e) { e->ignore(); }
+void LComboBox::wheelEvent(QWheelEvent* e) {
+    e->ignore();
+}
 
 void LComboBox::focusInEvent(QFocusEvent* e) {
     QComboBox::focusInEvent(e);
@@ -785,6 +798,7 @@ void LMenuItem::SetHint(const QString& h) {
 }
 
 void LMenuItem::Click() {
-    if (isEnabled())
-        trigger();
+    // Code may click a hidden item; Qt would refuse to trigger it.
+    if (OnClick)
+        OnClick(this);
 }

@@ -33,6 +33,10 @@ void LPresenter::Show(QWidget* window) {
     window->activateWindow();
 }
 
-LPresenter& Presenter() { return current ? *current : standardPresenter; }
+LPresenter& Presenter() {
+    return current ? *current : standardPresenter;
+}
 
-void SetPresenter(LPresenter* presenter) { current = presenter; }
+void SetPresenter(LPresenter* presenter) {
+    current = presenter;
+}

@@ -13,13 +13,15 @@ TEST_F(MainWindowTest, ScreenshotsOfThePages) {
     EXPECT_EQ(shot.size(), fmMain->size());
     ASSERT_TRUE(shot.save(dir + "/mainwindow.png"));
 
-    const char* const pages[][2] = {{"rzgFftInA", "rzgParamInA"},   {"rzgFftInC", "rzgParamInC"},
-                                    {"rzgFftOut1", "rzgParamOut1"}, {"rzgFftOut3", "rzgParamOut3"},
+    const char* const pages[][2] = {{"rzgFftInA", "rzgParamInA"},
+                                    {"rzgFftInC", "rzgParamInC"},
+                                    {"rzgFftOut1", "rzgParamOut1"},
+                                    {"rzgFftOut3", "rzgParamOut3"},
                                     {"rzgFftOut5", "rzgParamOut5"}};
     for (auto& p : pages) {
-        for (const char* n : {"rzgFftGain", "rzgParamGain", "rzgFftInA", "rzgParamInA", "rzgFftInC", "rzgParamInC",
-                              "rzgFftOut1", "rzgParamOut1", "rzgFftOut3", "rzgParamOut3", "rzgFftOut5",
-                              "rzgParamOut5"})
+        for (const char* n :
+             {"rzgFftGain", "rzgParamGain", "rzgFftInA", "rzgParamInA", "rzgFftInC", "rzgParamInC",
+              "rzgFftOut1", "rzgParamOut1", "rzgFftOut3", "rzgParamOut3", "rzgFftOut5", "rzgParamOut5"})
             fmMain->Find<QWidget>(n)->setVisible(false);
         fmMain->Find<QWidget>(p[0])->setVisible(true);
         fmMain->Find<QWidget>(p[1])->setVisible(true);

@@ -1,0 +1,235 @@
+#include "MainFixture.h"
+#include "dialogs/TfmExit.h"
+#include "dialogs/TfmFactory.h"
+#include "dialogs/TfmInformation.h"
+#include "protocol/Constants.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+#include <cstdlib>
+
+TEST_F(MainWindowTest, StartState) {
+    EXPECT_EQ(fmMain->windowTitle(), "QAV KQS-5300 Karaoke Editor V1.0");
+    EXPECT_EQ(fmMain->Hint, "QAV KQS-5300 Karaoke Editor");
+    EXPECT_TRUE(fmMain->ShowMainForm);
+    EXPECT_EQ(fmMain->CurrentPage, 8);
+    EXPECT_EQ(fmMain->LinkIdleLimit, 5);
+    EXPECT_EQ(fmMain->DeviceAddress, 0);
+    EXPECT_EQ(fmMain->FSelectedHandle, -1);
+    EXPECT_EQ(fmMain->FLastHandle, -1);
+    EXPECT_EQ(fmMain->MicABMode, 2);
+    EXPECT_EQ(fmMain->ShowReverbCurve, 0);
+    EXPECT_EQ(fmMain->ShowMicBCurve, 0);
+    EXPECT_EQ(fmMain->SuppressSend, 0);
+    EXPECT_EQ(fmMain->ExitConfirmed, 0);
+    EXPECT_EQ(fmMain->Online, 0);
+    EXPECT_EQ(fmMain->Language, "ChineseGB");
+    EXPECT_TRUE(fmMain->Find<LMenuItem>("ChineseSimplified")->Checked());
+    EXPECT_FALSE(fmMain->Find<LMenuItem>("English")->Checked());
+    EXPECT_TRUE(fmMain->Find<LMenuItem>("Memorize")->Checked());
+    EXPECT_EQ(fmMain->OuterSize(), QSize(1118, 712));
+    EXPECT_EQ(fmMain->Find<QWidget>("rzgPreset")->y(), 558);
+
+    // Only the volume page's pair is shown, and its button is green.
+    for (const char* n : {"rzgFftGain", "rzgParamGain"})
+        EXPECT_FALSE(fmMain->Find<QWidget>(n)->isHidden()) << n;
+    for (const char* n : {"rzgFftInA", "rzgParamInA", "rzgFftOut5", "rzgParamOut5", "rzgParamOut3"})
+        EXPECT_TRUE(fmMain->Find<QWidget>(n)->isHidden()) << n;
+    EXPECT_EQ(fmMain->Find<LBmpButton>("rzbMenuGain")->CaptionColor(), QColor(0, 255, 0));
+    EXPECT_EQ(fmMain->Find<LBmpButton>("rzbMenuOut2")->CaptionColor(), QColor(255, 255, 255));
+
+    // The start-up connection waits two seconds, once.
+    auto* start = fmMain->Find<QTimer>("tmStartConnect");
+    ASSERT_NE(start, nullptr);
+    EXPECT_TRUE(start->isActive());
+    EXPECT_EQ(start->interval(), 2000);
+    EXPECT_FALSE(fmMain->Find<QTimer>("tmProcessShow")->isActive());
+
+    // Secondary windows exist, hidden, in their order.
+    const QStringList order = CreatedWindowNames();
+    ASSERT_EQ(order.size(), 31);
+    EXPECT_EQ(order.front(), "fmMain");
+    EXPECT_EQ(order.mid(1, 4), QStringList({"fmStorePreset", "fmRecallPreset", "fmStoreName", "fmNetwork"}));
+    EXPECT_EQ(order.indexOf("fmInformation") + 1, order.indexOf("fmFactory"));
+    EXPECT_EQ(order.mid(27), QStringList({"fmExit", "fmIrCode", "fmNetworkSetup", "fmChangeIp"}));
+    EXPECT_FALSE(fmExit->isVisible());
+}
+
+TEST_F(MainWindowTest, TextsOnShowAreSimplifiedChinese) {
+    fmMain->show();
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {{"Connect", "连接机器"},
+                          {"rzbMenuLink", "未连机"},
+                          {"File", "文件"},
+                          {"LanguageSel", "Language"},
+                          {"rzbMenuGain", "音量控制"},
+                          {"rzbMenuInA", " 话筒"},
+                          {"lbWorkingStatus", "工作状态 : 断电记忆"},
+                          {"lbGainInA", "AB音量"},
+                          {"rzbInvInA", "正相"},
+                          {"rzbGateInC", "关"},
+                          {"rzbPhaseOut2", "正相"},
+                          {"lbEchoRepeat", "左重复"},
+                          {"lbFftChannelInA", " 话筒"},
+                          {"bStore", "保存到机器"}};
+    for (const Case& c : cases) {
+        QObject* o = fmMain->FindObject(c.name);
+        QString caption;
+        if (auto* l = qobject_cast<LLabel*>(o))
+            caption = l->Caption();
+        else if (auto* b = qobject_cast<LControlBase*>(o))
+            caption = b->Caption();
+        else if (auto* m = qobject_cast<LMenuItem*>(o))
+            caption = m->Caption();
+        EXPECT_EQ(caption, QString::fromUtf8(c.text)) << c.name;
+    }
+    EXPECT_FALSE(fmMain->Find<QWidget>("rzbMenuInB")->isEnabled()); // microphones linked
+    EXPECT_FALSE(fmMain->Find<LMenuItem>("Memorize")->Hint().isEmpty());
+}
+
+TEST_F(MainWindowTest, CloseAsksWithoutBlockingAndCancelKeepsEverything) {
+    fmMain->show();
+    QCloseEvent e;
+    QApplication::sendEvent(fmMain, &e);
+    EXPECT_FALSE(e.isAccepted());
+    EXPECT_EQ(presenter.modeless, QStringList{"fmExit"});
+    EXPECT_TRUE(fmMain->isVisible());
+    EXPECT_EQ(terminated, 0);
+
+    fmExit->show(); // as the presenter would have
+    EXPECT_EQ(fmExit->windowTitle(), "离开");
+    EXPECT_EQ(fmExit->lbExit->Caption(), "您确定要退出吗 ?");
+    EXPECT_EQ(fmExit->btnOK->Caption(), "确定");
+    fmExit->btnCancel->Click();
+    EXPECT_FALSE(fmExit->isVisible());
+    EXPECT_EQ(fmMain->ExitConfirmed, 0);
+
+    QCloseEvent again; // asks again
+    QApplication::sendEvent(fmMain, &again);
+    EXPECT_FALSE(again.isAccepted());
+    EXPECT_EQ(presenter.modeless.size(), 2);
+    EXPECT_EQ(terminated, 0);
+}
+
+TEST_F(MainWindowTest, ConfirmedExitClosesOnceWithoutAskingAgain) {
+    fmMain->show();
+    presenter.onModal = [](QWidget* w) {
+        if (w == fmExit)
+            fmExit->btnOK->Click();
+        return 0;
+    };
+    fmMain->Find<LMenuItem>("Exit")->Click();
+    EXPECT_EQ(presenter.modal, QStringList{"fmExit"});
+    EXPECT_EQ(fmMain->ExitConfirmed, 1);
+    EXPECT_TRUE(presenter.modeless.isEmpty()); // not shown again on the confirmed close
+    EXPECT_FALSE(fmMain->isVisible());
+    EXPECT_EQ(terminated, 1);
+    EXPECT_EQ(fmMain->CommProc, nullptr);
+    EXPECT_EQ(fmMain->UsbProc, nullptr);
+    EXPECT_EQ(fmMain->NetProc, nullptr);
+}
+
+TEST_F(MainWindowTest, FactoryDefaultNeedsAUnit) {
+    fmMain->Find<LMenuItem>("FactoryDefault")->Click(); // hidden items still run by code
+    EXPECT_EQ(presenter.modal, QStringList{"fmInformation"});
+    EXPECT_EQ(fmInformation->lbMessage->Caption(), "请先连接机台 !!");
+    EXPECT_EQ(fmMain->TransferState, 0);
+
+    fmMain->Online = 1;
+    presenter.onModal = [](QWidget* w) {
+        if (w == fmFactory) {
+            fmFactory->show();
+            fmFactory->btnOK->Click();
+        }
+        return 0;
+    };
+    fmMain->Find<LMenuItem>("FactoryDefault")->Click();
+    EXPECT_EQ(presenter.modal.back(), "fmFactory");
+    EXPECT_EQ(fmFactory->windowTitle(), "讯息");
+    EXPECT_EQ(fmFactory->lbMessage->Caption(), "确定要恢复机器出厂设置?");
+    EXPECT_EQ(fmMain->TransferState, 3);
+    EXPECT_EQ(fmMain->LinkIdleLimit, 15);
+}
+
+TEST_F(MainWindowTest, FactoryOkAfterTheUnitWentAwaySendsNothing) {
+    fmMain->TransferState = 0;
+    fmFactory->show();
+    fmFactory->btnOK->Click(); // Online is 0 by now
+    EXPECT_EQ(fmMain->TransferState, 0);
+    EXPECT_EQ(presenter.modal, QStringList{"fmInformation"});
+    EXPECT_EQ(fmInformation->lbMessage->Caption(), "请先连接机台 !!");
+    fmFactory->show();
+    fmFactory->bnCancel->Click();
+    EXPECT_FALSE(fmFactory->isVisible());
+}
+
+TEST_F(MainWindowTest, StartTimerOffersTheDemonstrationWhenNoUnitIsThere) {
+    fmMain->tmStartConnectTimer();
+    EXPECT_FALSE(fmMain->Find<QTimer>("tmStartConnect")->isActive());
+    EXPECT_EQ(presenter.modal, QStringList{"fmInformation"});
+    EXPECT_EQ(fmInformation->lbMessage->Caption(), "未发现USB硬件，确认进入演示模式。");
+
+    int asked = 0;
+    fmMain->OnStartConnect = [&] { ++asked; };
+    fmMain->tmStartConnectTimer();
+    EXPECT_EQ(asked, 1);
+    fmMain->Online = 1;
+    fmMain->tmStartConnectTimer();
+    EXPECT_EQ(asked, 1);
+}
+
+TEST(NetworkDefaults, UnitAddressOverride) {
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* host;
+        int port;
+        std::uint32_t ip;
+    };
+    const Case cases[] = {{"127.0.0.1", true, "127.0.0.1", 9761, 0x7f000001},
+                          {"127.0.0.1:5555", true, "127.0.0.1", 5555, 0x7f000001},
+                          {" 127.0.0.2:9 ", true, "127.0.0.2", 9, 0x7f000002},
+                          {"127.0.0.1:0", false, "", 0, 0},
+                          {"127.0.0.1:70000", false, "", 0, 0},
+                          {"127.0.0.1:x", false, "", 0, 0},
+                          {"unit.local", false, "", 0, 0},
+                          {"::1", false, "", 0, 0},
+                          {"", false, "", 0, 0}};
+    for (const Case& c : cases) {
+        QString host = "keep";
+        int port = -1;
+        std::uint32_t ip = 1;
+        EXPECT_EQ(ParseUnitAddress(c.text, host, port, ip), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(host, c.host);
+            EXPECT_EQ(port, c.port);
+            EXPECT_EQ(ip, c.ip);
+        } else {
+            EXPECT_EQ(host, "keep") << c.text;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, NetworkDefaultsComeFromTheEnvironment) {
+    DestroyWindows();
+    const QByteArray saved = qgetenv("KQS_UNIT_ADDRESS");
+    qputenv("KQS_UNIT_ADDRESS", "127.0.0.1:5555");
+    CreateWindows();
+    EXPECT_EQ(fmMain->NetAddress, "127.0.0.1");
+    EXPECT_EQ(fmMain->NetPort, 5555);
+    EXPECT_EQ(fmMain->UnitIp, 0x7f000001u);
+    DestroyWindows();
+    qputenv("KQS_UNIT_ADDRESS", "not an address");
+    CreateWindows();
+    EXPECT_EQ(fmMain->NetPort, 9761);
+    EXPECT_EQ(fmMain->NetAddress, FactoryUnitAddress);
+    EXPECT_EQ(fmMain->UnitIp >> 24,
+              QString(FactoryUnitAddress).section('.', 0, 0).toUInt()); // first octet on top
+    if (saved.isNull())
+        qunsetenv("KQS_UNIT_ADDRESS");
+    else
+        qputenv("KQS_UNIT_ADDRESS", saved);
+}
