@@ -78,6 +78,7 @@ TfmMain::TfmMain(LSingleInstance* instanceGuard, LSplash* splash, QWidget* paren
     BuildFromInventory();
     BindHandlers();
     CreateTransport();
+    CreateConnection();
     if (FGuard)
         connect(FGuard, &LSingleInstance::RaiseRequested, this, &TfmMain::BringToFront);
     FormCreate();
@@ -465,11 +466,8 @@ void TfmMain::closeEvent(QCloseEvent* e) {
 }
 
 void TfmMain::CloseLinks() {
-    // The links are created by the connection code, which closes and deletes
-    // them here in the order serial, USB, network.
-    CommProc = nullptr;
-    UsbProc = nullptr;
-    NetProc = nullptr;
+    // Serial, USB, network, in that order (MainConnection.cpp).
+    DropLinks();
 }
 
 void TfmMain::ExitClick(QObject*) {

@@ -6,6 +6,7 @@
 #include "main/MainLayout.h"
 #include "platform/Controls.h"
 #include "platform/ControlsIndex.h"
+#include "protocol/LCmd.h"
 #include "protocol/LUnitControl.h"
 
 #include <QByteArray>
@@ -37,6 +38,7 @@ class FrameAssembler;
 struct LinkMessage;
 struct HidDeviceInfo;
 struct ControlSpec;
+struct LinkMessage;
 
 class TfmMain : public QMainWindow, public ILUnitHost {
     Q_OBJECT
@@ -115,7 +117,8 @@ public:
     void HidCtlDeviceChange();
     bool HidCtlEnumerate(const HidDeviceInfo& device, int index);
     void HidCtlDeviceUnplug(LHidDevice& device);
-    void HidCtlDeviceData(LHidDevice& device, std::uint8_t reportId, const std::uint8_t* data, std::size_t size);
+    void HidCtlDeviceData(LHidDevice& device, std::uint8_t reportId, const std::uint8_t* data,
+                          std::size_t size);
     void HidCtlDeviceDataError(LHidDevice& device, const std::string& error);
     // Client socket events.
     void ClientSocketConnecting();
@@ -138,6 +141,58 @@ public:
     void tmStartConnectTimer();
     // The connect dialog's entry; until it exists, the demonstration mode is offered.
     std::function<void()> OnStartConnect;
+
+    // ---- connection: reply dispatch, handshake, connect operations, link
+    // watch and the main window's timers (MainConnection.cpp)
+    // Binds the timers and handlers; the constructor runs it.
+    void CreateConnection();
+    // Hands the connection's entries to the secondary windows once they exist.
+    void WireConnectionWindows();
+    void OnLinkFrameMessage(const LinkMessage& message);
+    void OnLinkErrorMessage(const LinkMessage& message);
+    void ConnectCom();
+    void ConnectUsb();
+    void ConnectNet();
+    void Disconnect();
+    void SetDeviceAddress(int address) { DeviceAddress = address; }
+    bool HasHidDevice() const;
+    bool HasUnitIp() const { return UnitIp != 0; }
+    void SetComPortName(const QString& name, const QString& path);
+    std::uint32_t GetUnitIp() const { return UnitIp; }
+    void AssignUnitIp(std::uint32_t ip);
+    void SetAutoIp(bool value) { AutoIp = value; }
+    void OnScanReply(int sender, const ByteSeq& payload);
+    void OnIdentityReply(int sender, const ByteSeq& payload);
+    void OnStatusReply(int sender, const ByteSeq& payload);
+    void OnUploadStartReply(int sender, const ByteSeq& payload);
+    void OnCurrentPresetReply(std::uint8_t preset);
+    void OnPresetNameReply(int sender, const ByteSeq& payload);
+    void OnParamBlockReply(int sender, const ByteSeq& payload);
+    void OnUnitIpReply(int sender, const ByteSeq& payload);
+    void tmCheckLinkTimer();
+    void rzbMenuLinkClick();
+    void tmComScanTimer();
+    void tmDisconnectTimer();
+    void tmLinkBrokenTimer();
+    void tmPollingTimer();
+    void tmInLevelDetTimer();
+    void tmPtsTimer();
+    void tmProcessShowTimer();
+    void LinkIpAddrSettingClick();
+    void UnitIpAddrChangeClick();
+    void LockSetupClick();
+    // Replies the transfers act on (codes 1, 25, 37, 40) and the level and
+    // status replies (64, 65, 66); the sender is address 1.
+    std::function<void(const LCmd& reply)> OnTransferReply;
+    std::function<void(const LCmd& reply)> OnMeterReply;
+    // The device path of ComPortName (the port the serial connect opens).
+    QString ComPortPath;
+    // The generation of the open link's messages; 0 with none open.
+    std::uint64_t LinkGeneration() const;
+    // Closes and deletes every open link; all connection flags are cleared.
+    void DropLinks();
+    // No stale level while polling is stopped.
+    void ClearLevelMeters();
 
     // ---- controls by name (case-insensitive, class checked)
     template <class T> T* Find(const QString& name) const { return FIndex.Find<T>(name); }
