@@ -77,6 +77,8 @@ TfmMain::TfmMain(LSingleInstance* instanceGuard, LSplash* splash, QWidget* paren
     FTables[2] = LTextTable::FromFile(":/texts/traditional.txt");
     BuildFromInventory();
     BindHandlers();
+    CreateTransport();
+    CreateConnection();
     if (FGuard)
         connect(FGuard, &LSingleInstance::RaiseRequested, this, &TfmMain::BringToFront);
     FormCreate();
@@ -464,11 +466,8 @@ void TfmMain::closeEvent(QCloseEvent* e) {
 }
 
 void TfmMain::CloseLinks() {
-    // The links are created by the connection code, which closes and deletes
-    // them here in the order serial, USB, network.
-    CommProc = nullptr;
-    UsbProc = nullptr;
-    NetProc = nullptr;
+    // Serial, USB, network, in that order (MainConnection.cpp).
+    DropLinks();
 }
 
 void TfmMain::ExitClick(QObject*) {
@@ -583,12 +582,6 @@ void TfmMain::ApplyPlan(const MainLayoutPlan& plan) {
 }
 
 // ------------------------------------------------------------------ fill
-
-void TfmMain::SendCommand(const LCmd& cmd, bool force, bool framed) {
-    if (OnSendCommand)
-        OnSendCommand(cmd, force, framed);
-    // The links take the frame once the transport glue is in; none is open yet.
-}
 
 void TfmMain::SetRecallPresetName(int, const QString&) {}
 void TfmMain::SetStorePresetName(int, const QString&) {}

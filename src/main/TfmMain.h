@@ -6,6 +6,7 @@
 #include "main/MainLayout.h"
 #include "platform/Controls.h"
 #include "platform/ControlsIndex.h"
+#include "protocol/LCmd.h"
 #include "protocol/LUnitControl.h"
 
 #include <QByteArray>
@@ -15,7 +16,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
+#include <string>
 
 class QScrollArea;
 class QTimer;
@@ -26,7 +29,16 @@ class LUsbProc;
 class LCommProc;
 class LNetProc;
 class Plot;
+class LCmd;
+class LHidController;
+class LHidDevice;
+class LClientSocket;
+class WindowBridge;
+class FrameAssembler;
+struct LinkMessage;
+struct HidDeviceInfo;
 struct ControlSpec;
+struct LinkMessage;
 
 class TfmMain : public QMainWindow, public ILUnitHost {
     Q_OBJECT
@@ -89,10 +101,108 @@ public:
     static QColor InputOnColor();
     static QColor InputOffColor();
 
+    // ---- transport: send routine, link setters, dispatcher, writers, HID
+    // and socket events, traffic lines (MainTransport.cpp)
+    // SendCommand (above) packs the command and hands it to the first open
+    // link (serial, USB, network); with none open, or an empty frame, nothing happens.
+    void SetLinkTimeout(std::uint32_t ms);
+    void SetLinkRetries(std::uint32_t count);
+    void SetHeartbeatPause(bool pause);
+    bool IsOnline() const { return Online != 0; }
+    // The links' messages; a message of a released generation never gets here.
+    void Dispatch(const LinkMessage& message);
+    // What WM_LINK_FRAME and WM_LINK_ERROR go to (the connection logic's).
+    std::function<void(const LinkMessage&)> OnLinkFrame;
+    std::function<void(const LinkMessage&)> OnLinkError;
+    // The window-message bridge the links are created with.
+    WindowBridge& Bridge() const { return *FBridge; }
+    // Worker threads: the writers the USB and network links are created with.
+    void WriteUsbReport(const std::uint8_t* data, std::size_t count);
+    void WriteNetFrame(const std::uint8_t* data, std::size_t count);
+    // The serial link's traffic lines (its worker, or the main thread).
+    void LogComWrite(const std::uint8_t* data, std::size_t count);
+    void LogComRead(const std::uint8_t* data, std::size_t count);
+    void ActivateNetLink();
+    // HID controller events.
+    void HidCtlDeviceChange();
+    bool HidCtlEnumerate(const HidDeviceInfo& device, int index);
+    void HidCtlDeviceUnplug(LHidDevice& device);
+    void HidCtlDeviceData(LHidDevice& device, std::uint8_t reportId, const std::uint8_t* data,
+                          std::size_t size);
+    void HidCtlDeviceDataError(LHidDevice& device, const std::string& error);
+    // Client socket events.
+    void ClientSocketConnecting();
+    void ClientSocketConnect();
+    void ClientSocketError(int& errorCode);
+    void ClientSocketRead();
+    // Replaces the HID controller (tests put in-memory devices behind it).
+    void SetHidController(std::unique_ptr<LHidController> controller);
+    LHidController* HidCtl = nullptr;
+    LClientSocket* ClientSocket = nullptr;
+    // The unit's vendor and product id on USB.
+    static constexpr std::uint16_t UnitVendorId = 0x0168;
+    static constexpr std::uint16_t UnitProductId = 0x0821;
+    // Bytes one socket read takes at most.
+    static constexpr std::size_t SocketReadChunk = 100;
+    // LastNetFrame keeps at most this much.
+    static constexpr std::size_t LastNetFrameSize = 70;
+
     // ---- start-up connection
     void tmStartConnectTimer();
     // The connect dialog's entry; until it exists, the demonstration mode is offered.
     std::function<void()> OnStartConnect;
+
+    // ---- connection: reply dispatch, handshake, connect operations, link
+    // watch and the main window's timers (MainConnection.cpp)
+    // Binds the timers and handlers; the constructor runs it.
+    void CreateConnection();
+    // Hands the connection's entries to the secondary windows once they exist.
+    void WireConnectionWindows();
+    void OnLinkFrameMessage(const LinkMessage& message);
+    void OnLinkErrorMessage(const LinkMessage& message);
+    void ConnectCom();
+    void ConnectUsb();
+    void ConnectNet();
+    void Disconnect();
+    void SetDeviceAddress(int address) { DeviceAddress = address; }
+    bool HasHidDevice() const;
+    bool HasUnitIp() const { return UnitIp != 0; }
+    void SetComPortName(const QString& name, const QString& path);
+    std::uint32_t GetUnitIp() const { return UnitIp; }
+    void AssignUnitIp(std::uint32_t ip);
+    void SetAutoIp(bool value) { AutoIp = value; }
+    void OnScanReply(int sender, const ByteSeq& payload);
+    void OnIdentityReply(int sender, const ByteSeq& payload);
+    void OnStatusReply(int sender, const ByteSeq& payload);
+    void OnUploadStartReply(int sender, const ByteSeq& payload);
+    void OnCurrentPresetReply(std::uint8_t preset);
+    void OnPresetNameReply(int sender, const ByteSeq& payload);
+    void OnParamBlockReply(int sender, const ByteSeq& payload);
+    void OnUnitIpReply(int sender, const ByteSeq& payload);
+    void tmCheckLinkTimer();
+    void rzbMenuLinkClick();
+    void tmComScanTimer();
+    void tmDisconnectTimer();
+    void tmLinkBrokenTimer();
+    void tmPollingTimer();
+    void tmInLevelDetTimer();
+    void tmPtsTimer();
+    void tmProcessShowTimer();
+    void LinkIpAddrSettingClick();
+    void UnitIpAddrChangeClick();
+    void LockSetupClick();
+    // Replies the transfers act on (codes 1, 25, 37, 40) and the level and
+    // status replies (64, 65, 66); the sender is address 1.
+    std::function<void(const LCmd& reply)> OnTransferReply;
+    std::function<void(const LCmd& reply)> OnMeterReply;
+    // The device path of ComPortName (the port the serial connect opens).
+    QString ComPortPath;
+    // The generation of the open link's messages; 0 with none open.
+    std::uint64_t LinkGeneration() const;
+    // Closes and deletes every open link; all connection flags are cleared.
+    void DropLinks();
+    // No stale level while polling is stopped.
+    void ClearLevelMeters();
 
     // ---- controls by name (case-insensitive, class checked)
     template <class T> T* Find(const QString& name) const { return FIndex.Find<T>(name); }
@@ -101,7 +211,9 @@ public:
     QString Hint; // the product title; what another copy looks for
 
     // ---- members, all zero, false or empty at allocation
-    void* HidDevice = nullptr;
+    // Written on the main thread under HidDeviceMutex; the USB writer reads it
+    // on the worker under the same mutex.
+    std::shared_ptr<LHidDevice> HidDevice;
     LUsbProc* UsbProc = nullptr;
     LCommProc* CommProc = nullptr;
     LNetProc* NetProc = nullptr;
@@ -140,6 +252,7 @@ public:
     std::uint8_t ShowReverbCurve = 0;
     std::uint8_t ShowMicBCurve = 0;
     std::uint32_t UnitIp = 0;
+    // Written by the network worker, read by the main thread; guarded by NetFrameMutex.
     QByteArray LastNetFrame;
     bool AutoIp = false;
     int MicABMode = 0;
@@ -165,6 +278,18 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void CreateTransport();
+    void AddTrafficLine(const QString& line);
+    std::shared_ptr<LHidDevice> CurrentHidDevice();
+    // Guards HidDevice between the main thread and the USB writer.
+    std::mutex HidDeviceMutex;
+    // Guards LastNetFrame between the network writer and the main thread.
+    std::mutex NetFrameMutex;
+    std::shared_ptr<WindowBridge> FBridge;
+    // Follows the socket's byte stream on the main thread, to tell a stray
+    // short read from a piece of a frame.
+    std::shared_ptr<FrameAssembler> FNetStream;
+
     void BuildFromInventory();
     QObject* CreateControl(const ControlSpec& spec, QWidget* parent);
     void BuildMenu();
