@@ -163,7 +163,7 @@ void LTransferChain::StartFactoryReset() {
     SendCmd(MCS_FACTORY_RESET, true);
 }
 
-void LTransferChain::StartDownload(std::span<const std::uint8_t> header, const std::vector<Record>& records) {
+void LTransferChain::StartDownload(std::span<const std::uint8_t> header, std::span<const Record> records) {
     if (!FHost.IsOnline())
         return;
     FHeader.assign(HeaderSize, 0);

@@ -87,7 +87,7 @@ public:
     void StartFactoryReset();
     // The unit file read, then the download chain (the main window is disabled
     // and the progress window shown without waiting).
-    void StartDownload(std::span<const std::uint8_t> header, const std::vector<Record>& records);
+    void StartDownload(std::span<const std::uint8_t> header, std::span<const Record> records);
 
     // Replies.
     void OnAckReply();

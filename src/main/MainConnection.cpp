@@ -151,9 +151,8 @@ void TfmMain::WireConnectionWindows() {
     }
     if (fmChangeIp) {
         ipHost(*fmChangeIp);
-        // Until the transfers hand the address to the unit, it is only kept.
         if (!fmChangeIp->SetUnitIp)
-            fmChangeIp->SetUnitIp = [this](std::uint32_t ip) { AssignUnitIp(ip); };
+            fmChangeIp->SetUnitIp = [this](std::uint32_t ip) { SetUnitIp(ip); };
     }
 }
 
@@ -370,6 +369,7 @@ void TfmMain::Disconnect() {
     Connecting = 0;
     Online = 0;
     Linked = 0;
+    TransfersLinkLost();
     // Nothing of the handshake may show up after the link is gone.
     StopTimer(Find<QTimer>("tmProcessShow"));
     StopTimer(Find<QTimer>("tmPts"));
@@ -664,7 +664,7 @@ void TfmMain::ClearLevelMeters() {
             led->SetActive(false);
     for (int i = 1; i <= 4; ++i)
         if (auto* b = Find<LBmpButton>(QString("rzbIn%1").arg(i)))
-            b->SetCaptionColor(Qt::black);
+            b->SetCaptionColor(InputOnColor());
 }
 
 // ------------------------------------------------------------------ menu items

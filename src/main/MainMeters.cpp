@@ -128,23 +128,3 @@ void TfmMain::OnInputStatusReply(std::uint8_t bits) {
     if (auto* b = Find<LBmpButton>("rzbIn2"))
         b->SetCaptionColor(bits & 0x04 ? InputOnColor() : InputOffColor());
 }
-
-void TfmMain::ClearLevelMeters() {
-    for (int m = 0; m < LevelReply::MeterCount; ++m) {
-        const QString x = MeterLetter(m);
-        const QStringList names = m < 3 ? QStringList{"pbLevelBackupIn" + x}
-                                        : QStringList{"pbLevelOut" + x, "pbLevelBackupOut" + x};
-        for (const QString& n : names) {
-            auto* bar = Find<LProgressBar>(n);
-            if (!bar)
-                return;
-            bar->SetPosition(0);
-        }
-    }
-    for (int i = 1; i <= 4; ++i)
-        if (auto* led = Find<LLedLamp>("ilrCompLedOut" + QString::number(i)))
-            led->SetActive(false);
-    for (int i = 1; i <= 4; ++i)
-        if (auto* b = Find<LBmpButton>("rzbIn" + QString::number(i)))
-            b->SetCaptionColor(InputOnColor());
-}

@@ -29,6 +29,9 @@ class LUsbProc;
 class LCommProc;
 class LNetProc;
 class Plot;
+class LTransferChain;
+class LFilePresenter;
+class LMainTransferHost;
 class LCmd;
 class LHidController;
 class LHidDevice;
@@ -91,12 +94,38 @@ public:
     void RefreshGainViews();
     void SetLinkIdleLimit(int ticks) { LinkIdleLimit = ticks; }
 
+    // ---- preset and unit transfers (MainTransfers.cpp)
+    // True once the unit has taken the store; false offline or cut short.
+    bool StorePreset(int slot, const QByteArray& name);
+    void RecallPreset(int preset);
+    void UploadUnit();
+    void ReadStoredPreset(int slot);
+    void DownloadNextPreset();
+    // Reads a unit file and writes its stored presets into the unit.
+    void DownloadUnitFile();
+    void SetWorkStatus(int value);
+    void SetUnitIp(std::uint32_t address);
+    void OnAckReply();
+    void OnUnitHeaderReply(std::span<const std::uint8_t> payload);
+    void OnPresetBlockReply(std::span<const std::uint8_t> payload);
+    void OnDownloadReply(std::span<const std::uint8_t> payload);
+    // The link went: a running transfer ends and the windows are given back.
+    void TransfersLinkLost();
+    void tmUploadTimer();
+    void UploadClick(QObject* Sender);
+    void DownloadClick(QObject* Sender);
+    void MemorizeClick(QObject* Sender);
+    void bStoreClick(QObject* Sender);
+    void bRecallClick(QObject* Sender);
+    LTransferChain& Transfers();
+    // Where the unit file dialogs go; nullptr restores the standard dialogs.
+    void SetTransferFilePresenter(LFilePresenter* presenter);
+
     // ---- level meters and status replies (MainMeters.cpp)
     // The level reply's payload; one too short to hold the levels is ignored.
     void OnLevelReply(std::span<const std::uint8_t> payload);
     void OnCompLedReply(std::uint8_t bits);
     void OnInputStatusReply(std::uint8_t bits);
-    void ClearLevelMeters();
     // The music input buttons' caption colours for a present and an absent signal.
     static QColor InputOnColor();
     static QColor InputOffColor();
@@ -289,6 +318,10 @@ private:
     // Follows the socket's byte stream on the main thread, to tell a stray
     // short read from a piece of a frame.
     std::shared_ptr<FrameAssembler> FNetStream;
+
+    void CreateTransfers();
+    // Shared, so that the window's destructor needs no complete type.
+    std::shared_ptr<LMainTransferHost> FTransfers;
 
     void BuildFromInventory();
     QObject* CreateControl(const ControlSpec& spec, QWidget* parent);
