@@ -2,6 +2,7 @@
 // level (64), compressor (65) and input (66) replies.
 #include "controls/LProgressBar.h"
 #include "dialogs/TfmComp.h"
+#include "dialogs/TfmNetworkSetup.h"
 #include "main/TfmMain.h"
 #include "platform/Controls.h"
 #include "protocol/LevelReply.h"
@@ -26,7 +27,10 @@ void MirrorCompDialog(int output, bool on) {
 }
 
 // The network dialogs show the unit's address and point the socket at it.
-void ApplyUnitIp() {}
+void ApplyUnitIp() {
+    if (fmNetworkSetup)
+        fmNetworkSetup->ApplyUnitIp();
+}
 
 } // namespace
 

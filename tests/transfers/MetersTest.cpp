@@ -162,26 +162,28 @@ TEST_F(Meters, MenuEntriesFollowTheStatusBytes) {
     WindowBridge bridge([](const LinkMessage&) {});
     LUsbProc usb(bridge, [](const std::uint8_t*, std::size_t) {});
     fmMain->UsbProc = &usb;
-    fmMain->UnitIp = 0x7F000001;
+    // A taken address points the socket at it: only loopback here.
+    fmMain->NetPort = 1;
     const struct {
         std::uint32_t reported;
         bool taken;
-    } cases[] = {{0x7F000005, true},  {0x00000000, false}, {0xFFFFFFFF, false},
-                 {0xE0000001, false}, {0x00010203, false}, {0xC6336401, true}};
+    } cases[] = {{0x7F000001, true},  {0x00000000, false}, {0xFFFFFFFF, false},
+                 {0xE0000001, false}, {0xF0000001, false}, {0x00010203, false}};
     for (const auto& c : cases) {
         fmMain->UsbIpApplied = false;
-        fmMain->UnitIp = 0x7F000001;
+        fmMain->UnitIp = 0;
         fmMain->ReportedUnitIp = c.reported;
         unit.SetNetFlag(1);
         fmMain->OnLevelReply(LevelPayload());
         EXPECT_TRUE(Menu("UnitIpAddrChange")->isVisible());
         EXPECT_TRUE(fmMain->UsbIpApplied);
-        EXPECT_EQ(fmMain->UnitIp, c.taken ? c.reported : 0x7F000001u) << std::hex << c.reported;
+        EXPECT_EQ(fmMain->UnitIp, c.taken ? c.reported : 0u) << std::hex << c.reported;
         // Only the first reply of the connection takes it.
         fmMain->ReportedUnitIp = 0x7F000009;
         fmMain->OnLevelReply(LevelPayload());
-        EXPECT_EQ(fmMain->UnitIp, c.taken ? c.reported : 0x7F000001u);
+        EXPECT_EQ(fmMain->UnitIp, c.taken ? c.reported : 0u);
     }
+    EXPECT_EQ(fmMain->NetAddress, "127.0.0.1");
     unit.SetNetFlag(0);
     fmMain->OnLevelReply(LevelPayload());
     EXPECT_FALSE(Menu("UnitIpAddrChange")->isVisible());
