@@ -201,7 +201,14 @@ TEST_F(EndToEndTest, EachIdentityCase) {
         EXPECT_EQ(leftAll, c.error != nullptr);
         EXPECT_EQ(sim.CountReceived(MCS_ASK_STATUS), c.error ? 0 : 1);
         // Either way the goodbye reaches the unit before the link closes.
-        ASSERT_TRUE(SimWaitFor([this] { return sim.CountReceived(MCS_LEAVE) >= 1; }, Wait));
+        ASSERT_TRUE(SimWaitFor(
+            [this] {
+                const auto got = sim.Received();
+                return std::any_of(got.begin(), got.end(), [](const SimFrame& f) {
+                    return f.code == MCS_LEAVE && f.dest == DefaultDeviceAddress;
+                });
+            },
+            Wait));
         EXPECT_TRUE(fmMain->Find<LBmpButton>("rzbMenuLink")->isEnabled());
     }
 }
