@@ -70,7 +70,18 @@ void TfmNetwork::FormShow() {
 }
 
 void TfmNetwork::closeEvent(QCloseEvent* e) {
-    e->ignore();
+    // The window system's close is refused: the operator would be left with
+    // a disabled link button. The program closes it when a USB unit arrives;
+    // the search stops then, and the arrival starts a new one.
+    if (e->spontaneous()) {
+        e->ignore();
+        return;
+    }
+    for (LTimer* t : {tmConnect.get(), tmLinkBroken.get(), tmWatchDog.get(), tmRunUsbConnect.get(),
+                      tmRunNetConnect.get(), tmRunComConnect.get()})
+        t->SetEnabled(false);
+    e->accept();
+    done(QDialog::Rejected);
 }
 
 void TfmNetwork::SetButtons(bool enabled) {

@@ -355,8 +355,20 @@ void TfmMain::ConnectCom() {
 
 void TfmMain::Disconnect() {
     const bool connected = fmNetwork && fmNetwork->GetConnectedFlag();
-    if (connected)
-        SendCommand(Cmd(DefaultDeviceAddress, MCS_LEAVE), true, true);
+    if (connected) {
+        // The goodbye goes straight to the worker, past any frame still
+        // waiting for its reply: it is written before the worker stops,
+        // where a queued one would be dropped by the close.
+        if (OnSendCommand)
+            OnSendCommand(Cmd(DefaultDeviceAddress, MCS_LEAVE), true, true);
+        const ByteSeq bye = Cmd(DefaultDeviceAddress, MCS_LEAVE).Pack();
+        if (CommProc)
+            CommProc->LComm::Send(bye);
+        else if (UsbProc)
+            UsbProc->LUsb::Send(bye);
+        else if (NetProc)
+            NetProc->LNet::Send(bye);
+    }
     const bool wasNet = NetProc && !CommProc && !UsbProc;
     if (CommProc)
         CloseAndDelete(CommProc);

@@ -182,11 +182,20 @@ TEST_F(ConnectDialogTest, LinkBrokenShowsItAndClosesTheProgressWindow) {
     EXPECT_TRUE(dlg.btnOK->isEnabled());
 }
 
-TEST_F(ConnectDialogTest, NeitherEscNorTheCloseBoxCloseIt) {
+TEST_F(ConnectDialogTest, EscDoesNotCloseIt) {
     Start();
-    dlg.close();
     QMetaObject::invokeMethod(&dlg, "reject");
     EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST_F(ConnectDialogTest, ClosedByTheProgramItStopsTheSearch) {
+    ports = {{"COM1", "/dev/a"}};
+    Start();
+    dlg.close(); // a USB unit arrived
+    EXPECT_FALSE(dlg.isVisible());
+    clock.Advance(std::chrono::milliseconds(TfmNetwork::WatchDogCom) * 2);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(disconnects, 0);
 }
 
 } // namespace
