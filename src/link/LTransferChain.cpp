@@ -51,10 +51,8 @@ bool LTransferChain::StorePreset(int slot, std::span<const std::uint8_t> name) {
     FHost.SetLinkTimeout(LongTimeout);
     Send(CM_MCS_PRESETNAME(Address(), model->Image()), true);
 
-    FStoring = true;
     FStoreDone = false;
     FHost.ShowProgress("SID_STORE_PRESET", 2, true);
-    FStoring = false;
     if (FStoreDone)
         return true;
 

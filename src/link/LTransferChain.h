@@ -98,7 +98,6 @@ public:
     // The link went: every chain ends here and the windows are given back.
     void LinkLost();
 
-    bool Running() const { return FUploading || FDownloading || FStoring || FState != None; }
     int UploadSlot() const { return FUploadSlot; }
     int DownloadSlot() const { return FDownloadSlot; }
     const std::array<std::uint8_t, 50>& DownloadBlock() const { return FDownloadBlock; }
@@ -121,7 +120,6 @@ private:
     ITransferHost& FHost;
     int& FState;
     bool FAckPending = false;
-    bool FStoring = false;
     bool FStoreDone = false;
     bool FUploading = false;
     bool FHeaderWanted = false;

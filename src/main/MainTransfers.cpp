@@ -96,8 +96,10 @@ public:
         fmProcess->SetStatusText(QString());
     }
     void SetMainEnabled(bool enabled) override {
+        const bool was = M.isEnabled();
         M.setEnabled(enabled);
-        if (enabled)
+        // Only a window given back takes the focus; a search under way keeps its dialog in front.
+        if (enabled && !was)
             M.activateWindow();
     }
     void ShowMessage(const char* sid) override {
