@@ -6,8 +6,11 @@
 #include "dialogs/TfmExit.h"
 #include "dialogs/TfmFactory.h"
 #include "dialogs/TfmInformation.h"
+#include "dialogs/TfmRecallPreset.h"
+#include "dialogs/TfmStorePreset.h"
 #include "eq/Plot.h"
 #include "eq/PlotFilter.h"
+#include "link/LTransferChain.h"
 #include "main/LSingleInstance.h"
 #include "main/LSplash.h"
 #include "main/MainInventory.h"
@@ -78,6 +81,8 @@ TfmMain::TfmMain(LSingleInstance* instanceGuard, LSplash* splash, QWidget* paren
     BuildFromInventory();
     BindHandlers();
     CreateTransport();
+    CreateConnection();
+    CreateTransfers();
     if (FGuard)
         connect(FGuard, &LSingleInstance::RaiseRequested, this, &TfmMain::BringToFront);
     FormCreate();
@@ -465,11 +470,8 @@ void TfmMain::closeEvent(QCloseEvent* e) {
 }
 
 void TfmMain::CloseLinks() {
-    // The links are created by the connection code, which closes and deletes
-    // them here in the order serial, USB, network.
-    CommProc = nullptr;
-    UsbProc = nullptr;
-    NetProc = nullptr;
+    // Serial, USB, network, in that order (MainConnection.cpp).
+    DropLinks();
 }
 
 void TfmMain::ExitClick(QObject*) {
@@ -490,11 +492,7 @@ void TfmMain::FactoryDefaultClick(QObject*) {
 }
 
 void TfmMain::StartFactoryReset() {
-    TransferState = 3;
-    if (auto* t = Find<QTimer>("tmInLevelDet"))
-        t->stop();
-    SetLinkIdleLimit(15);
-    // The reset command itself goes out through the send routine of the links.
+    Transfers().StartFactoryReset();
 }
 
 void TfmMain::tmStartConnectTimer() {
@@ -585,8 +583,16 @@ void TfmMain::ApplyPlan(const MainLayoutPlan& plan) {
 
 // ------------------------------------------------------------------ fill
 
-void TfmMain::SetRecallPresetName(int, const QString&) {}
-void TfmMain::SetStorePresetName(int, const QString&) {}
+// The model's names are its bytes, one character each.
+void TfmMain::SetRecallPresetName(int row, const QString& name) {
+    if (fmRecallPreset)
+        fmRecallPreset->SetPresetName(row, name.toLatin1());
+}
+
+void TfmMain::SetStorePresetName(int row, const QString& name) {
+    if (fmStorePreset)
+        fmStorePreset->SetPresetName(row, name.toLatin1());
+}
 
 void TfmMain::RefreshGainViews() {
     auto copySum = [this](int from, int to) {
