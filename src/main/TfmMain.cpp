@@ -339,6 +339,7 @@ void TfmMain::BindHandlers() {
         m->OnClick = [this](QObject* s) { FactoryDefaultClick(s); };
     if (auto* t = Find<QTimer>("tmStartConnect"))
         connect(t, &QTimer::timeout, this, &TfmMain::tmStartConnectTimer);
+    BindStripHandlers();
 }
 
 // ------------------------------------------------------------------ lifetime
@@ -616,37 +617,4 @@ void TfmMain::RefreshGainViews() {
 
 void TfmMain::ClearEqSelection() {
     // The band tables and curves arrive with their own modules.
-}
-
-void TfmMain::ApplyUnitParameters() {
-    SuppressSend = 1;
-    if (auto* l = Find<LLabel>("lbPstNum"))
-        l->SetCaption(CurrentPreset >= 1 ? QString::asprintf("U%02d", CurrentPreset)
-                                         : QString::asprintf("F%02d", CurrentPreset + 1));
-    // Level boxes show their sliders' positions until the strips fill them.
-    for (const ControlSpec& s : MainInventory()) {
-        if (s.kind != LKind::Slider)
-            continue;
-        const QString stem = s.name.mid(2);
-        const bool level = stem.startsWith("MicVol") || stem.startsWith("Gain") || stem.contains("Bal") ||
-                           stem == "DvdGain" || stem == "BgmGain";
-        auto* sl = Find<LSlider>(s.name);
-        auto* box = Find<LValueBox>("cvd" + stem);
-        if (level && sl && box)
-            box->SetText(QString::number(sl->Position()));
-    }
-    if (UnitControl)
-        if (auto* l = Find<LLabel>("lbPstName"))
-            l->SetCaption(UnitControl->GetPresetNameText());
-    // Each channel's composite curve; the strips compute the bands into them.
-    for (int c = 0; c < 9; ++c)
-        if (FPlots[c])
-            FPlots[c]->DrawSum(0);
-    for (const char* n : {"lbMicVolExtraNum", "lbGainExtraNumInC", "lbGainExtraNumOut5"}) {
-        const QString slider = QString(n).replace("lb", "is").replace("Num", "");
-        if (auto* l = Find<LLabel>(n); l)
-            if (auto* sl = Find<LSlider>(slider))
-                l->SetCaption(QString::number(sl->Position()));
-    }
-    SuppressSend = 0;
 }

@@ -96,6 +96,132 @@ public:
     void RefreshGainViews();
     void SetLinkIdleLimit(int ticks) { LinkIdleLimit = ticks; }
 
+    // ---- channel strips and effects: fills and strip handlers (MainStrips*.cpp, MainEffects.cpp)
+    void ApplyEffectParameters(const LUnitControl& model);
+    void RefreshMicChannels(LUnitControl* model);
+    void ApplyOutputParameters(LUnitControl* model);
+    void EnableOutputControls(bool enable);
+    void ApplyMicABMode(int mode, bool reload);
+    void SetCompParam(int channel, int which, int value);
+    void SetExciterValues(std::uint8_t channel, std::uint8_t gain, std::uint16_t freq, std::uint8_t band);
+    void SetBbeValues(std::uint8_t gain, std::uint16_t freq, std::uint8_t band);
+    void SetExciterOn(int channel, std::uint8_t on);
+    void SetBbeMode(int mode);
+    // Volume and gain sliders.
+    void isMicVolChange(QObject* Sender);
+    void isMicVolBackup1Change(QObject* Sender);
+    void isMicVolBackup2Change(QObject* Sender);
+    void isMicVolExtraChange(QObject* Sender);
+    void isGainInCChange(QObject* Sender);
+    void isGainBackupInCChange(QObject* Sender);
+    void isGainExtraInCChange(QObject* Sender);
+    void isGainBackupOut5Change(QObject* Sender);
+    void isGainExtraOut5Change(QObject* Sender);
+    void isGainInAChange(QObject* Sender);
+    // Limit panels.
+    void rzbMicLimitSubClick(QObject* Sender);
+    void rzbMicLimitSubBackup1Click(QObject* Sender);
+    void rzbMicLimitSubBackup2Click(QObject* Sender);
+    void rzbMicLimitAddClick(QObject* Sender);
+    void rzbMicLimitAddBackup1Click(QObject* Sender);
+    void rzbMicLimitAddBackup2Click(QObject* Sender);
+    void rzsLimitSubInCClick(QObject* Sender);
+    void rzsLimitAddInCClick(QObject* Sender);
+    void rzsLimitSubBackupInCClick(QObject* Sender);
+    void rzsLimitAddBackupInCClick(QObject* Sender);
+    void rzbMicLimitSubMouseDown(QObject* Sender);
+    void rzbMicLimitSubMouseUp(QObject* Sender);
+    void rzbMicLimitAddMouseDown(QObject* Sender);
+    void rzbMicLimitAddMouseUp(QObject* Sender);
+    void tmLimitDownTimer();
+    void tmLimitUpTimer();
+    // Commit of a typed limit: focus lost, or Enter (key 13) in the box.
+    void cvdMicLimitExit(QObject* Sender);
+    void cvdMicLimitBackup1Exit(QObject* Sender);
+    void cvdMicLimitBackup2Exit(QObject* Sender);
+    void cvdMicLimitKeyDown(QObject* Sender, int& Key);
+    void cvdMicLimitBackup1KeyDown(QObject* Sender, int& Key);
+    void cvdMicLimitBackup2KeyDown(QObject* Sender, int& Key);
+    void cvdLimitInCExit(QObject* Sender);
+    void cvdLimitInCKeyDown(QObject* Sender, int& Key);
+    void cvdLimitBackupInCExit(QObject* Sender);
+    void cvdLimitBackupInCKeyDown(QObject* Sender, int& Key);
+    // Switches.
+    void rzbInvInAClick(QObject* Sender);
+    void rzbPhaseOut1Click(QObject* Sender);
+    void rzbFbtLevel0InAClick(QObject* Sender);
+    void rzbIn0Click(QObject* Sender);
+    void rzbBackupIn0Click(QObject* Sender);
+    void rzbGainMuteOut1Click(QObject* Sender);
+    void rzbGainMuteBackupOut1Click(QObject* Sender);
+    void rzbAllMuteClick(QObject* Sender);
+    void rzbGateInAClick(QObject* Sender);
+    // Dynamics.
+    void isCompThresholdOut1Change(QObject* Sender);
+    void rzbCompOut1Click(QObject* Sender);
+    void udOut3AgcChangingEx(QObject* Sender, bool& AllowChange, int NewValue, int Direction);
+    void edOut3AgcExit(QObject* Sender);
+    void edOut3AgcKeyDown(QObject* Sender, int& Key);
+    // Delays and pre-gains.
+    void isLDelayOut1Change(QObject* Sender);
+    void isDelayOut2Change(QObject* Sender);
+    void isDvdGainChange(QObject* Sender);
+    // Balances; the source comes from the slider's name.
+    void isMicBalOut1Change(QObject* Sender);
+    void isMusicBalOut1Change(QObject* Sender);
+    void isEchoBalOut1Change(QObject* Sender);
+    void isRvbBalOut1Change(QObject* Sender);
+    void isMicBalBackupOut1Change(QObject* Sender);
+    void isMusicBalBackupOut1Change(QObject* Sender);
+    void isEchoBalBackupOut1Change(QObject* Sender);
+    void isRvbBalBackupOut1Change(QObject* Sender);
+    // Echo and reverb.
+    void isEchoGainChange(QObject* Sender);
+    void isEchoDelayChange(QObject* Sender);
+    void isEchoPreDelayChange(QObject* Sender);
+    void isRvbPreDelayChange(QObject* Sender);
+    void isRvbStereoChange(QObject* Sender);
+    void rzbEchoStereoClick(QObject* Sender);
+    void rzbEchoType1Click(QObject* Sender);
+    // Hold-to-send: a key or mouse button down on a delay-type slider
+    // holds its sending; the release sends the value once.
+    void HoldSliderDown(bool mouse);
+    void HoldSliderUp(QObject* Sender, bool mouse);
+    // Key shift, exciter and enhancer, microphone link, Hi mode.
+    void rzsKeyShiftSubInCClick(QObject* Sender);
+    void rzsExciterSetupInAClick(QObject* Sender);
+    void rzsBBESetupClick(QObject* Sender);
+    void vrbMicAandBClick(QObject* Sender);
+    void vrbMicAorBClick(QObject* Sender);
+    void vrbHiModeAutoClick(QObject* Sender);
+    void vrbHiModeManualClick(QObject* Sender);
+    std::uint8_t SliderKeyHeld = 0;
+    std::uint8_t SliderMouseHeld = 0;
+    // What the fills and handlers above share.
+    void BindStripHandlers();
+    bool FillInputStrip(int channel, bool withGate, bool gateOnly = false);
+    bool FillMicMasterRows();
+    bool FillPreGainRows();
+    bool FillMusicStrip();
+    bool FillEffectRows();
+    bool FillOutputStrips();
+    bool FillOutputBankRows(int channel);
+    void FillEqTable(const QString& table, int channel, int rows, bool selectFirst);
+    void FillCutFrequency(const QString& slider, const QString& box, int index);
+    void FillSlope(const QString& combo, const QString& bypass, int code);
+    void FillLimitBox(const QString& ud, const QString& box, const QStringList& twinUds,
+                      const QStringList& twinBoxes, int limit);
+    void RedrawFillCurves(const QStringList& lowCut, const QStringList& peqOnly, const QStringList& highCut);
+    void VolumeChange(QObject* Sender, int family, const QString& self);
+    void LimitStep(QObject* Sender, int d);
+    void LimitCommit(QObject* Sender);
+    void BalChange(QObject* Sender, int source, bool backup);
+    void SendEcho();
+    void SendEcho2();
+    void StopLimitRepeat();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    int FLimitCommits = 0;
+
     // ---- preset and unit transfers (MainTransfers.cpp)
     // True once the unit has taken the store; false offline or cut short.
     bool StorePreset(int slot, const QByteArray& name);

@@ -110,11 +110,14 @@ protected:
         EXPECT_EQ(sim.CountReceived(MCS_ASK_PRESET_NAME), 16);
         EXPECT_EQ(sim.CountReceived(MCS_ASK_PARAM_BLOCK), 32);
     }
-    // A unit that is not the factory default, so that the read shows.
+    // A unit that is not the factory default, so that the read shows. The
+    // marks stay inside what the controls can show: a fill stores a value
+    // its slider had to clamp back into the model.
     void MarkUnit() {
         SimBytes image = sim.Image();
-        for (std::size_t i = 20; i < 1500; i += 7)
-            image[i] = static_cast<std::uint8_t>(i * 13);
+        for (int ch = 0; ch < 3; ++ch)
+            for (int band = 0; band < (ch < 2 ? 20 : 10); ++band)
+                image[8 + 232 * ch + 6 * band] = static_cast<std::uint8_t>(60 + (band * 7 + ch * 3) % 120);
         sim.SetImage(image);
         sim.SetCurrentPreset(3);
     }

@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, TextsOnShowAreSimplifiedChinese) {
                           {"rzbInvInA", "正相"},
                           {"rzbGateInC", "关"},
                           {"rzbPhaseOut2", "正相"},
-                          {"lbEchoRepeat", "左重复"},
+                          {"lbEchoRepeat", "重复"}, // the default image's echo is mono
                           {"lbFftChannelInA", " 话筒"},
                           {"bStore", "保存到机器"}};
     for (const Case& c : cases) {
