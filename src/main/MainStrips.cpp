@@ -7,8 +7,8 @@
 #include "controls/TMyPEQGain.h"
 #include "dialogs/TfmBbe.h"
 #include "dialogs/TfmComp.h"
-#include "main/MainInventory.h"
 #include "eq/Plot.h"
+#include "main/MainInventory.h"
 #include "protocol/Commands.h"
 #include "protocol/Constants.h"
 
@@ -127,7 +127,8 @@ bool TfmMain::FillInputStrip(int ch, bool withGate, bool gateOnly) {
         inv.SetCaption(GetSidText(inv.Down() ? "SID_MIC_INV_ON" : "SID_MIC_INV_OFF"));
         // The level picks the button by name; a level the window has no
         // button for presses none, and the rest of the fill goes on.
-        const QString fbt = QString("rzbFbtLevel") + QChar(48 + UnitControl->GetFbtLevel(ch)) + "In" + QChar('A' + ch);
+        const QString fbt =
+            QString("rzbFbtLevel") + QChar(48 + UnitControl->GetFbtLevel(ch)) + "In" + QChar('A' + ch);
         if (auto* b = Find<LBmpButton>(fbt))
             b->SetDown(true);
         const PeqBand low = UnitControl->GetHighPass(ch);
@@ -260,7 +261,8 @@ bool TfmMain::FillOutputStrips() {
 
 // ------------------------------------------------------------------ curves
 
-void TfmMain::RedrawFillCurves(const QStringList& lowCut, const QStringList& peqOnly, const QStringList& highCut) {
+void TfmMain::RedrawFillCurves(const QStringList& lowCut, const QStringList& peqOnly,
+                               const QStringList& highCut) {
     // Each graph's band and cut-filter curves are rebuilt by the EQ editing
     // code; until it is in, the composite of what the calculators hold is
     // drawn again.
@@ -283,7 +285,11 @@ void TfmMain::ApplyUnitParameters() {
         Need<LLabel>(*this, "lbPstNum")
             .SetCaption(CurrentPreset >= 1 ? QString::asprintf("U%02d", CurrentPreset)
                                            : QString::asprintf("F%02d", CurrentPreset + 1));
-        Need<LLabel>(*this, "lbPstName").SetCaption(model.GetPresetNameText());
+        const std::uint8_t* name = model.GetPresetName();
+        QString shown;
+        for (int i = 0; i < 7 && name[i] != 0; ++i)
+            shown += QChar(name[i]);
+        Need<LLabel>(*this, "lbPstName").SetCaption(shown);
 
         const std::uint16_t link = model.GetMicLink();
         auto& menuB = Need<LBmpButton>(*this, "rzbMenuInB");

@@ -86,7 +86,9 @@ void TfmMain::BindStripHandlers() {
     for (const auto& [name, exit, key] : limitBoxes)
         if (auto* box = Find<LValueBox>(name)) {
             box->OnExit = [this, exit = exit](QObject* o) { (this->*exit)(o); };
-            box->OnKeyDown = [this, key = key](QObject* o, int& k, Qt::KeyboardModifiers) { (this->*key)(o, k); };
+            box->OnKeyDown = [this, key = key](QObject* o, int& k, Qt::KeyboardModifiers) {
+                (this->*key)(o, k);
+            };
         }
 
     // Switches.
@@ -115,7 +117,9 @@ void TfmMain::BindStripHandlers() {
         button(QString("rzbCompOut%1").arg(d), &TfmMain::rzbCompOut1Click);
     }
     if (auto* ud = Find<LUpDown>("udOut3Agc"))
-        ud->OnChangingEx = [this](QObject* o, bool& allow, int v, int dir) { udOut3AgcChangingEx(o, allow, v, dir); };
+        ud->OnChangingEx = [this](QObject* o, bool& allow, int v, int dir) {
+            udOut3AgcChangingEx(o, allow, v, dir);
+        };
     if (auto* box = Find<LValueBox>("edOut3Agc")) {
         box->OnExit = [this](QObject* o) { edOut3AgcExit(o); };
         box->OnKeyDown = [this](QObject* o, int& k, Qt::KeyboardModifiers) { edOut3AgcKeyDown(o, k); };

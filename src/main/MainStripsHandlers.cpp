@@ -47,13 +47,25 @@ const VolumeMember VolumeMembers[] = {
     {{"cvdMicVol", "cvdMicVolBackup1", "cvdMicVolBackup2", "lbMicVolExtraNum"},
      {{true, "isMicVolBackup1"}, {true, "isMicVolBackup2"}, {true, "isMicVol"}}},
     {{"cvdGainIn%1"},
-     {{true, "isGainBackupIn%1"}, {true, "isGainExtraIn%1"}, {false, "cvdGainBackupIn%1"}, {false, "lbGainExtraNumIn%1"}}},
+     {{true, "isGainBackupIn%1"},
+      {true, "isGainExtraIn%1"},
+      {false, "cvdGainBackupIn%1"},
+      {false, "lbGainExtraNumIn%1"}}},
     {{"cvdGainBackupIn%1"},
-     {{true, "isGainIn%1"}, {true, "isGainExtraIn%1"}, {false, "cvdGainIn%1"}, {false, "lbGainExtraNumIn%1"}}},
+     {{true, "isGainIn%1"},
+      {true, "isGainExtraIn%1"},
+      {false, "cvdGainIn%1"},
+      {false, "lbGainExtraNumIn%1"}}},
     {{"cvdGainIn%1"},
-     {{true, "isGainBackupIn%1"}, {true, "isGainIn%1"}, {false, "cvdGainBackupIn%1"}, {false, "lbGainExtraNumIn%1"}}},
+     {{true, "isGainBackupIn%1"},
+      {true, "isGainIn%1"},
+      {false, "cvdGainBackupIn%1"},
+      {false, "lbGainExtraNumIn%1"}}},
     {{"cvdGainBackupOut5"},
-     {{true, "isGainOut5"}, {false, "cvdGainOut5"}, {true, "isGainExtraOut5"}, {false, "lbGainExtraNumOut5"}}},
+     {{true, "isGainOut5"},
+      {false, "cvdGainOut5"},
+      {true, "isGainExtraOut5"},
+      {false, "lbGainExtraNumOut5"}}},
     {{"cvdGainBackupOut5"}, {{true, "isGainOut5"}, {false, "cvdGainOut5"}, {false, "lbGainExtraNumOut5"}}},
 };
 
@@ -208,7 +220,7 @@ void TfmMain::LimitStep(QObject* Sender, int d) {
     const int acting = tag == 0 ? LimitPanelOf(b, tag) : 0;
     LUpDown& holder = *holders[acting];
     int v = std::clamp(holder.Position() + d, 0, 100);
-    const int floor = tag == 0 ? UnitControl->GetVolPercent(0)
+    const int floor = tag == 0   ? UnitControl->GetVolPercent(0)
                       : tag == 2 ? UnitControl->GetGain(2)
                                  : UnitControl->GetVolPercent(7);
     if (v < floor)
@@ -271,7 +283,7 @@ void TfmMain::LimitCommit(QObject* Sender) {
         v = 100;
     LUpDown& holder = *holders[acting];
     holder.SetPosition(v);
-    const int floor = tag == 0 ? UnitControl->GetVolPercent(0)
+    const int floor = tag == 0   ? UnitControl->GetVolPercent(0)
                       : tag == 2 ? UnitControl->GetGain(2)
                                  : UnitControl->GetVolPercent(7);
     if (holder.Position() < floor)
@@ -770,7 +782,8 @@ void TfmMain::rzsBBESetupClick(QObject* Sender) {
     Presenter().ShowModal(fmBbe);
 }
 
-void TfmMain::SetExciterValues(std::uint8_t channel, std::uint8_t gain, std::uint16_t freq, std::uint8_t band) {
+void TfmMain::SetExciterValues(std::uint8_t channel, std::uint8_t gain, std::uint16_t freq,
+                               std::uint8_t band) {
     if (UnitControl)
         UnitControl->StoreExciterXover(channel, std::int8_t(gain), freq, band);
 }

@@ -182,7 +182,7 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
         b->setReadOnly(!s.Has(Spec::Editable));
         b->SetDigitsOnly(s.Has(Spec::Digits));
         if (s.maxLength > 0)
-            b->setMaxLength(s.maxLength);
+            b->SetMaxLength(s.maxLength);
         b->SetText(s.text);
         if (!s.Has(Spec::Editable))
             b->setFocusPolicy(s.name.startsWith("cvdEqFreq") ? Qt::StrongFocus : Qt::ClickFocus);

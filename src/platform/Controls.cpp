@@ -407,6 +407,11 @@ void LValueBox::keyPressEvent(QKeyEvent* e) {
             return;
         }
     }
+    if (FMaxLength > 0 && !isReadOnly() && !e->text().isEmpty() && e->text()[0].isPrint() &&
+        text().size() - selectedText().size() + e->text().size() > FMaxLength) {
+        e->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(e);
 }
 

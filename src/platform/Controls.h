@@ -156,6 +156,9 @@ public:
     // Only digits, blanks and editing keys reach the text when typing; text
     // set by code is never filtered.
     void SetDigitsOnly(bool v) { FDigitsOnly = v; }
+    // A limit on what the operator types; text set by code is never cut.
+    void SetMaxLength(int n) { FMaxLength = n; }
+    int MaxLength() const { return FMaxLength; }
     LNotifyEvent OnExit;
     LNotifyEvent OnEnter;
     LNotifyEvent OnChange; // operator edits only
@@ -168,6 +171,7 @@ protected:
 
 private:
     bool FDigitsOnly = false;
+    int FMaxLength = 0;
 };
 
 // TUpDown: an integer holder with a range; visible ones have two arrows.

@@ -113,7 +113,9 @@ protected:
         b[offset] = std::uint8_t(value & 0xff);
         b[offset + 1] = std::uint8_t((value >> 8) & 0xff);
     }
-    static void SetByte(int offset, int value) { fmMain->UnitControl->Image().Bytes()[offset] = std::uint8_t(value); }
+    static void SetByte(int offset, int value) {
+        fmMain->UnitControl->Image().Bytes()[offset] = std::uint8_t(value);
+    }
     static QString Text(const QString& name) {
         QObject* o = fmMain->FindObject(name);
         if (auto* b = qobject_cast<LValueBox*>(o))
