@@ -13,6 +13,7 @@
 #include "main/MainInventory.h"
 #include "main/MainPlaces.h"
 #include "platform/ControlsPresenter.h"
+#include "protocol/Commands.h"
 #include "protocol/Constants.h"
 
 #include <QApplication>
@@ -333,6 +334,7 @@ void TfmMain::BindHandlers() {
         m->OnClick = [this](QObject* s) { FactoryDefaultClick(s); };
     if (auto* t = Find<QTimer>("tmStartConnect"))
         connect(t, &QTimer::timeout, this, &TfmMain::tmStartConnectTimer);
+    BindMenuHandlers();
 }
 
 // ------------------------------------------------------------------ lifetime
@@ -493,7 +495,8 @@ void TfmMain::StartFactoryReset() {
     if (auto* t = Find<QTimer>("tmInLevelDet"))
         t->stop();
     SetLinkIdleLimit(15);
-    // The reset command itself goes out through the send routine of the links.
+    // The unit's acknowledgement continues the reset.
+    SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(DeviceAddress), 35), true, true);
 }
 
 void TfmMain::tmStartConnectTimer() {

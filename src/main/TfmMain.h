@@ -83,6 +83,40 @@ public:
     // The connect dialog's entry; until it exists, the demonstration mode is offered.
     std::function<void()> OnStartConnect;
 
+    // ---- main menu and page navigation (MainMenu.cpp, MainPages.cpp)
+    void BindMenuHandlers();
+    void ConnectClick(QObject* Sender);
+    void MemorizeClick(QObject* Sender);
+    void SetWorkStatus(int value);
+    void WorkingStatusHelpClick(QObject* Sender);
+    void InfraredCodeClick(QObject* Sender);
+    void Rs232CodeClick(QObject* Sender);
+    void HidDataClick(QObject* Sender);
+    void RvbClick(QObject* Sender);
+    void ToneClick(QObject* Sender);
+    void EchoEbEq1Click(QObject* Sender);
+    void AboutClick(QObject* Sender);
+    void bStoreClick(QObject* Sender);
+    void bRecallClick(QObject* Sender);
+    void Effect1Click(QObject* Sender);
+    // Sets the effect section's controls from the model, sending nothing.
+    void ApplyEffectParameters(const LUnitControl& model);
+    void rzbMenuInAClick(QObject* Sender);
+    void rzbEqSelEchoClick(QObject* Sender);
+    // 0 the echo EQ panel, 1 the reverb EQ panel.
+    void ShowEffectEqPage(int page);
+    void isEchoGainEnter(QObject* Sender);
+    void isRvbGainEnter(QObject* Sender);
+    void vrbFftGainMicAClick(QObject* Sender);
+    void vrbFftGainEchoClick(QObject* Sender);
+    // The band-table scroll boxes; the wheel is always marked handled.
+    void scbPeqInAMouseWheelDown(QObject* Sender, bool& Handled);
+    void scbPeqInAMouseWheelUp(QObject* Sender, bool& Handled);
+    void scbPeqInAMouseActivate(QObject* Sender);
+    // The texts that name a state (connection, working status, microphone
+    // link, on/off and mono/stereo buttons), as of now.
+    void ApplyStateTexts();
+
     // ---- controls by name (case-insensitive, class checked)
     template <class T> T* Find(const QString& name) const { return FIndex.Find<T>(name); }
     QObject* FindObject(const QString& name) const { return FIndex.FindObject(name); }

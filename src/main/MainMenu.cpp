@@ -1,0 +1,187 @@
+#include "main/TfmMain.h"
+
+#include "dialogs/TfmAbout.h"
+#include "dialogs/TfmEchoFbEq.h"
+#include "dialogs/TfmHidData.h"
+#include "dialogs/TfmIrCode.h"
+#include "dialogs/TfmIrCodeEnglish.h"
+#include "dialogs/TfmLockSetup.h"
+#include "dialogs/TfmRecallPreset.h"
+#include "dialogs/TfmRs232Code.h"
+#include "dialogs/TfmRs232CodeEnglish.h"
+#include "dialogs/TfmRvb.h"
+#include "dialogs/TfmStorePreset.h"
+#include "dialogs/TfmTest.h"
+#include "dialogs/TfmWorkingStatus.h"
+#include "dialogs/TfmWorkingStatusEnglish.h"
+#include "main/MainPages.h"
+#include "platform/ControlsPresenter.h"
+#include "protocol/Commands.h"
+
+namespace {
+
+void ShowModal(QWidget* w) {
+    if (w)
+        Presenter().ShowModal(w);
+}
+
+// The list windows' caption label, once they have one.
+void SetListCaption(QWidget* w, const QString& text) {
+    if (!w)
+        return;
+    if (auto* l = w->findChild<LLabel*>("lPresetSelect"))
+        l->SetCaption(text);
+}
+
+} // namespace
+
+void TfmMain::BindMenuHandlers() {
+    using Handler = void (TfmMain::*)(QObject*);
+    auto bind = [this](const char* name, Handler h) {
+        if (auto* m = Find<LMenuItem>(name))
+            m->OnClick = [this, h](QObject* s) { (this->*h)(s); };
+    };
+    bind("Connect", &TfmMain::ConnectClick);
+    for (const char* n : {"Memorize", "Forget", "U01"})
+        bind(n, &TfmMain::MemorizeClick);
+    bind("WorkingStatusHelp", &TfmMain::WorkingStatusHelpClick);
+    for (int i = 1; i <= 6; ++i)
+        bind(QString("Effect%1").arg(i).toLatin1().constData(), &TfmMain::Effect1Click);
+    bind("InfraredCode", &TfmMain::InfraredCodeClick);
+    bind("Rs232Code", &TfmMain::Rs232CodeClick);
+    bind("HidData", &TfmMain::HidDataClick);
+    bind("Rvb", &TfmMain::RvbClick);
+    bind("Tone", &TfmMain::ToneClick);
+    bind("EchoEbEq1", &TfmMain::EchoEbEq1Click);
+    bind("About", &TfmMain::AboutClick);
+    // ConnectHelp, Block, MemoShow and Allpass1 do nothing.
+    if (auto* m = Find<LMenuItem>("LockSetup"); m && !m->OnClick)
+        m->OnClick = [](QObject*) { ShowModal(fmLockSetup); };
+    if (auto* b = Find<LBmpButton>("bStore"))
+        b->OnClick = [this](QObject* s) { bStoreClick(s); };
+    if (auto* b = Find<LBmpButton>("bRecall"))
+        b->OnClick = [this](QObject* s) { bRecallClick(s); };
+    BindPageHandlers(this);
+}
+
+void TfmMain::ConnectClick(QObject*) {
+    // The same as the top bar's link button: disconnect, or look for a unit.
+    if (auto* b = Find<LBmpButton>("rzbMenuLink"))
+        b->Click();
+}
+
+void TfmMain::MemorizeClick(QObject* Sender) {
+    auto* item = qobject_cast<LMenuItem*>(Sender);
+    if (!item)
+        return;
+    const int tag = ControlTag(item);
+    for (const char* n : {"Memorize", "Forget", "U01"})
+        if (auto* m = Find<LMenuItem>(n))
+            m->SetChecked(ControlTag(m) == tag);
+    SetWorkStatus(tag);
+}
+
+void TfmMain::SetWorkStatus(int value) {
+    const char* const ids[] = {"SID_MEMORIZE", "SID_FORGET", "SID_U01"};
+    if (value >= 0 && value <= 2)
+        if (auto* l = Find<LLabel>("lbWorkingStatus"))
+            l->SetCaption(GetSidText("SID_WORK_STATUS") + " : " + GetSidText(ids[value]));
+    if (UnitControl)
+        UnitControl->SetWorkStatus(static_cast<std::uint16_t>(value));
+    // The unit writes its memory before it answers.
+    SetLinkIdleLimit(15);
+    SendCommand(
+        CM_MCS_CMD(static_cast<std::uint8_t>(GetDeviceAddress()), 106, static_cast<std::uint8_t>(value)),
+        true, true);
+}
+
+void TfmMain::WorkingStatusHelpClick(QObject*) {
+    if (Language == "English")
+        ShowModal(fmWorkingStatusEnglish);
+    else
+        ShowModal(fmWorkingStatus);
+}
+
+void TfmMain::InfraredCodeClick(QObject*) {
+    if (Language == "English")
+        ShowModal(fmIrCodeEnglish);
+    else
+        ShowModal(fmIrCode);
+}
+
+void TfmMain::Rs232CodeClick(QObject*) {
+    if (Language == "English")
+        ShowModal(fmRs232CodeEnglish);
+    else
+        ShowModal(fmRs232Code);
+}
+
+void TfmMain::HidDataClick(QObject*) {
+    if (fmHidData)
+        Presenter().Show(fmHidData);
+}
+
+void TfmMain::RvbClick(QObject*) {
+    ShowModal(fmRvb);
+}
+
+void TfmMain::ToneClick(QObject*) {
+    ShowModal(fmTest);
+}
+
+void TfmMain::EchoEbEq1Click(QObject*) {
+    ShowModal(fmEchoFbEq);
+}
+
+void TfmMain::AboutClick(QObject*) {
+    ShowModal(fmAbout);
+}
+
+void TfmMain::bStoreClick(QObject*) {
+    SetListCaption(fmStorePreset, "Store Preset");
+    ShowModal(fmStorePreset);
+}
+
+void TfmMain::bRecallClick(QObject*) {
+    SetListCaption(fmRecallPreset, "Recall Preset");
+    ShowModal(fmRecallPreset);
+}
+
+void TfmMain::Effect1Click(QObject* Sender) {
+    auto* item = qobject_cast<LMenuItem*>(Sender);
+    if (!item || !UnitControl)
+        return;
+    const int tag = ControlTag(item);
+    if (tag < 0 || tag > 5)
+        return;
+    UnitControl->LoadEffectPreset(tag);
+    ApplyEffectParameters(*UnitControl);
+}
+
+void TfmMain::ApplyEffectParameters(const LUnitControl& model) {
+    const std::uint8_t held = SuppressSend;
+    SuppressSend = 1;
+    const std::pair<const char*, int> sliders[] = {
+        {"isEchoPreDelay", model.GetEchoPreDelay()}, {"isEchoDelay", model.GetEchoDelay()},
+        {"isEchoDelay2", model.GetEchoDelay2()},     {"isEchoRepeat", model.GetEchoRepeat()},
+        {"isEchoRepeat2", model.GetEchoRepeat2()},   {"isEchoGain", model.GetEchoGain()},
+        {"isRvbPreDelay", model.GetRvbPreDelay()},   {"isRvbTime", model.GetRvbTime()},
+        {"isRvbGain", model.GetRvbGain()},           {"isRvbExciter", model.GetRvbExciter()},
+        {"isRvbStereo", model.GetRvbSpace()},        {"isRvbReflect", model.GetRvbReflect()},
+    };
+    for (const auto& [name, value] : sliders) {
+        auto* s = Find<LSlider>(name);
+        if (!s)
+            continue;
+        s->SetPosition(value);
+        if (auto* box = Find<LValueBox>("cvd" + QString(name).mid(2)))
+            box->SetText(QString::number(s->Position()));
+    }
+    if (auto* b = Find<LBmpButton>(model.GetEchoType() == 0 ? "rzbEchoType1" : "rzbEchoType2"))
+        b->SetDown(true);
+    if (auto* b = Find<LBmpButton>(model.GetEchoStereo() == 0 ? "rzbEchoMono" : "rzbEchoStereo"))
+        b->SetDown(true);
+    // Mono and stereo name the first delay and repeat columns.
+    ApplyStateTexts();
+    SuppressSend = held;
+}
