@@ -1,11 +1,21 @@
 #pragma once
 #include "dialogs/LSecondaryWindow.h"
 
-// Created at start-up in its place in the order; its content comes with its own work.
+class LLabel;
+class LBmpButton;
+
+// The about box.
 class TfmAbout : public LSecondaryWindow {
     Q_OBJECT
 public:
-    explicit TfmAbout(QWidget* parent = nullptr) : LSecondaryWindow("fmAbout", parent) {}
+    explicit TfmAbout(QWidget* parent = nullptr);
+    void FormShow() override;
+    void btnOKClick(QObject* Sender);
+
+    LLabel* ProductName = nullptr;
+    LLabel* Version = nullptr;
+    LLabel* Copyright = nullptr;
+    LBmpButton* btnOK = nullptr;
 };
 
 inline TfmAbout* fmAbout = nullptr;

@@ -78,6 +78,7 @@ TfmMain::TfmMain(LSingleInstance* instanceGuard, LSplash* splash, QWidget* paren
     FTables[2] = LTextTable::FromFile(":/texts/traditional.txt");
     BuildFromInventory();
     BindHandlers();
+    CreateTransport();
     if (FGuard)
         connect(FGuard, &LSingleInstance::RaiseRequested, this, &TfmMain::BringToFront);
     FormCreate();
@@ -586,12 +587,6 @@ void TfmMain::ApplyPlan(const MainLayoutPlan& plan) {
 }
 
 // ------------------------------------------------------------------ fill
-
-void TfmMain::SendCommand(const LCmd& cmd, bool force, bool framed) {
-    if (OnSendCommand)
-        OnSendCommand(cmd, force, framed);
-    // The links take the frame once the transport glue is in; none is open yet.
-}
 
 void TfmMain::SetRecallPresetName(int, const QString&) {}
 void TfmMain::SetStorePresetName(int, const QString&) {}

@@ -15,6 +15,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <span>
+#include <string>
 
 class QScrollArea;
 class QTimer;
@@ -25,6 +28,13 @@ class LUsbProc;
 class LCommProc;
 class LNetProc;
 class Plot;
+class LHidController;
+class LHidDevice;
+class LClientSocket;
+class WindowBridge;
+class FrameAssembler;
+struct LinkMessage;
+struct HidDeviceInfo;
 struct ControlSpec;
 
 class TfmMain : public QMainWindow, public ILUnitHost {
@@ -70,13 +80,58 @@ public:
     void ClearEqSelection();
     int GetDeviceAddress() const override { return DeviceAddress; }
     bool IsSendSuppressed() const override { return SuppressSend != 0; }
-    // The one send routine; with no link open the command is dropped.
+    // The one send routine: packs the command and hands it to the first open
+    // link (serial, USB, network); with none open, or an empty frame, nothing
+    // happens.
     void SendCommand(const LCmd& cmd, bool force, bool framed) override;
     void SetRecallPresetName(int row, const QString& name) override;
     void SetStorePresetName(int row, const QString& name) override;
     // Copies the composite curves into the volume page's three views and draws them.
     void RefreshGainViews();
     void SetLinkIdleLimit(int ticks) { LinkIdleLimit = ticks; }
+
+    // ---- transport: send routine, link setters, dispatcher, writers, HID
+    // and socket events, traffic lines (MainTransport.cpp)
+    void SetLinkTimeout(std::uint32_t ms);
+    void SetLinkRetries(std::uint32_t count);
+    void SetHeartbeatPause(bool pause);
+    bool IsOnline() const { return Online != 0; }
+    // The links' messages; a message of a released generation never gets here.
+    void Dispatch(const LinkMessage& message);
+    // What WM_LINK_FRAME and WM_LINK_ERROR go to (the connection logic's).
+    std::function<void(const LinkMessage&)> OnLinkFrame;
+    std::function<void(const LinkMessage&)> OnLinkError;
+    // The window-message bridge the links are created with.
+    WindowBridge& Bridge() const { return *FBridge; }
+    // Worker threads: the writers the USB and network links are created with.
+    void WriteUsbReport(const std::uint8_t* data, std::size_t count);
+    void WriteNetFrame(const std::uint8_t* data, std::size_t count);
+    // The serial link's traffic lines (its worker, or the main thread).
+    void LogComWrite(const std::uint8_t* data, std::size_t count);
+    void LogComRead(const std::uint8_t* data, std::size_t count);
+    void ActivateNetLink();
+    // HID controller events.
+    void HidCtlDeviceChange();
+    bool HidCtlEnumerate(const HidDeviceInfo& device, int index);
+    void HidCtlDeviceUnplug(LHidDevice& device);
+    void HidCtlDeviceData(LHidDevice& device, std::uint8_t reportId, const std::uint8_t* data, std::size_t size);
+    void HidCtlDeviceDataError(LHidDevice& device, const std::string& error);
+    // Client socket events.
+    void ClientSocketConnecting();
+    void ClientSocketConnect();
+    void ClientSocketError(int& errorCode);
+    void ClientSocketRead();
+    // Replaces the HID controller (tests put in-memory devices behind it).
+    void SetHidController(std::unique_ptr<LHidController> controller);
+    LHidController* HidCtl = nullptr;
+    LClientSocket* ClientSocket = nullptr;
+    // The unit's vendor and product id on USB.
+    static constexpr std::uint16_t UnitVendorId = 0x0168;
+    static constexpr std::uint16_t UnitProductId = 0x0821;
+    // Bytes one socket read takes at most.
+    static constexpr std::size_t SocketReadChunk = 100;
+    // LastNetFrame keeps at most this much.
+    static constexpr std::size_t LastNetFrameSize = 70;
 
     // ---- start-up connection
     void tmStartConnectTimer();
@@ -124,7 +179,9 @@ public:
     QString Hint; // the product title; what another copy looks for
 
     // ---- members, all zero, false or empty at allocation
-    void* HidDevice = nullptr;
+    // Written on the main thread under HidDeviceMutex; the USB writer reads it
+    // on the worker under the same mutex.
+    std::shared_ptr<LHidDevice> HidDevice;
     LUsbProc* UsbProc = nullptr;
     LCommProc* CommProc = nullptr;
     LNetProc* NetProc = nullptr;
@@ -163,6 +220,7 @@ public:
     std::uint8_t ShowReverbCurve = 0;
     std::uint8_t ShowMicBCurve = 0;
     std::uint32_t UnitIp = 0;
+    // Written by the network worker, read by the main thread; guarded by NetFrameMutex.
     QByteArray LastNetFrame;
     bool AutoIp = false;
     int MicABMode = 0;
@@ -188,6 +246,18 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void CreateTransport();
+    void AddTrafficLine(const QString& line);
+    std::shared_ptr<LHidDevice> CurrentHidDevice();
+    // Guards HidDevice between the main thread and the USB writer.
+    std::mutex HidDeviceMutex;
+    // Guards LastNetFrame between the network writer and the main thread.
+    std::mutex NetFrameMutex;
+    std::shared_ptr<WindowBridge> FBridge;
+    // Follows the socket's byte stream on the main thread, to tell a stray
+    // short read from a piece of a frame.
+    std::shared_ptr<FrameAssembler> FNetStream;
+
     void BuildFromInventory();
     QObject* CreateControl(const ControlSpec& spec, QWidget* parent);
     void BuildMenu();

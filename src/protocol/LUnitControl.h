@@ -1,7 +1,9 @@
 #pragma once
 
+#include "protocol/BlockStaging.h"
 #include "protocol/LCmd.h"
 #include "protocol/ParamImage.h"
+#include "protocol/UnitFile.h"
 
 #include <QString>
 
@@ -165,6 +167,31 @@ public:
     // Built-in effect preset 0..5 over the effect block, sent to the unit at once.
     void LoadEffectPreset(int index);
 
+    // Preset file: the signature and the body (1581 bytes), bypassed bands
+    // flat and the all-mute bit clear. The model is not changed.
+    ByteSeq EncodePresetImage() const;
+    // The bytes behind a preset file's signature: takes image bytes 1..1559
+    // and sends every setting, forced. False, with nothing changed or sent,
+    // when the body is too short.
+    bool ApplyPresetImage(std::span<const std::uint8_t> body);
+
+    // Block transfers. Block 0 starts a transfer afresh: a parameter read
+    // from the current image, a slot read from zeros, so that positions the
+    // unit leaves out are never left over from another transfer.
+    LBlockStaging::Result OnEepromBlock(std::span<const std::uint8_t> payload);
+    // Slot 1..17; any other slot is refused.
+    LBlockStaging::Result OnPresetSlotBlock(int slot, std::span<const std::uint8_t> payload);
+    // A short payload leaves the rest of the header zero.
+    void SetUnitHeader(std::span<const std::uint8_t> payload);
+    const UnitHeader& GetUnitHeader() const { return unitHeader_; }
+    // Slot 1..17; out of range gives an empty record.
+    const PresetSlotRecord& GetSlotRecord(int slot) const;
+    // Slots 1..16 follow their preset flag; slot 17 is never saved.
+    bool IsSlotSaved(int slot) const;
+    // The unit file of the header and every saved slot's record.
+    ByteSeq BuildUnitFile() const;
+    const LBlockStaging& Staging() const { return staging_; }
+
 private:
     void Send(const LCmd& cmd, bool force, bool always = false);
     std::uint8_t Address() const;
@@ -182,4 +209,7 @@ private:
     // Outputs while the hi mode selects bank B.
     std::uint8_t bypassB_[4][InputBandSlots] = {};
     ILUnitHost* host_ = nullptr;
+    LBlockStaging staging_;
+    UnitHeader unitHeader_{};
+    PresetSlotRecords slotRecords_{};
 };

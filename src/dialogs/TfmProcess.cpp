@@ -1,0 +1,78 @@
+#include "dialogs/TfmProcess.h"
+
+#include <QCloseEvent>
+#include <QProgressBar>
+#include <QStatusBar>
+
+TfmProcess::TfmProcess(QWidget* parent) : LSecondaryWindow("fmProcess", parent) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(454, 95);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setGeometry(12, 16, 430, 26);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName("StatusBar");
+    StatusBar->setSizeGripEnabled(false);
+    StatusBar->setGeometry(0, 95 - 24, 454, 24);
+    UpdateLevel();
+}
+
+void TfmProcess::FormShow() {
+    setWindowTitle(Sid("SID_PROCESS"));
+}
+
+void TfmProcess::SetPosition(int position) {
+    ProgressBar->setValue(std::clamp(position, 0, ProgressBar->maximum()));
+    UpdateLevel();
+}
+
+int TfmProcess::Position() const {
+    return ProgressBar->value();
+}
+
+void TfmProcess::SetMax(int max) {
+    ProgressBar->setRange(0, std::max(max, 1));
+    UpdateLevel();
+}
+
+int TfmProcess::Max() const {
+    return ProgressBar->maximum();
+}
+
+void TfmProcess::SetStatusText(const QString& text) {
+    StatusBar->showMessage(text);
+}
+
+QString TfmProcess::StatusText() const {
+    return StatusBar->currentMessage();
+}
+
+void TfmProcess::CloseProcess() {
+    ShowWanted = false;
+    FClosing = true;
+    if (isVisible())
+        done(QDialog::Accepted);
+    hide();
+    FClosing = false;
+}
+
+void TfmProcess::closeEvent(QCloseEvent* e) {
+    if (FClosing)
+        e->accept();
+    else
+        e->ignore();
+}
+
+void TfmProcess::UpdateLevel() {
+    const int max = ProgressBar->maximum();
+    const int pos = ProgressBar->value();
+    const char* colour = "#2fb8e8";
+    if (max > 0 && pos * 10 >= max * 9)
+        colour = "#e84a2f";
+    else if (max > 0 && pos * 10 >= max * 7)
+        colour = "#f2a42c";
+    ProgressBar->setStyleSheet(QString("QProgressBar::chunk { background: %1; }").arg(colour));
+}

@@ -1,0 +1,19 @@
+#include "protocol/BlockStaging.h"
+
+#include <algorithm>
+
+LBlockStaging::Result LBlockStaging::Store(std::span<const std::uint8_t> payload) {
+    if (payload.empty())
+        return Result::Refused;
+    const int b = payload[0];
+    if (b > LastBlock)
+        return Result::Refused;
+    const std::size_t n = std::min(payload.size() - 1, BlockData);
+    std::copy_n(payload.begin() + 1, n, bytes_.begin() + static_cast<std::ptrdiff_t>(BlockData * b));
+    return b == LastBlock ? Result::Complete : Result::Stored;
+}
+
+void LBlockStaging::Fill(std::span<const std::uint8_t> bytes) {
+    bytes_.fill(0);
+    std::copy_n(bytes.begin(), std::min(bytes.size(), Size), bytes_.begin());
+}

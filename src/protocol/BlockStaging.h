@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// The unit hands out its memory in blocks: byte 0 of a block payload is the
+// block number b, the data bytes that follow are stream positions 50b on.
+class LBlockStaging {
+public:
+    static constexpr std::size_t BlockData = 50;
+    static constexpr int Blocks = 32;
+    static constexpr int LastBlock = Blocks - 1;
+    static constexpr std::size_t Size = BlockData * Blocks; // 1600
+
+    enum class Result {
+        Refused,  // empty payload, or a block number past the staging area
+        Stored,   // blocks 0..30
+        Complete, // block 31: the transfer is whole
+    };
+
+    // Data beyond a block's 50 bytes is dropped; nothing is written outside
+    // the block's own positions.
+    Result Store(std::span<const std::uint8_t> payload);
+
+    // Positions keep their content until a block writes them.
+    void Fill(std::span<const std::uint8_t> bytes);
+
+    std::span<const std::uint8_t, Size> Bytes() const { return bytes_; }
+
+private:
+    std::array<std::uint8_t, Size> bytes_{};
+};
