@@ -89,6 +89,7 @@ void TfmMain::SetWorkStatus(int value) {
     if (UnitControl)
         UnitControl->SetWorkStatus(static_cast<std::uint16_t>(value));
     // The unit writes its memory before it answers.
+    SetLinkTimeout(10000);
     SetLinkIdleLimit(15);
     SendCommand(
         CM_MCS_CMD(static_cast<std::uint8_t>(GetDeviceAddress()), 106, static_cast<std::uint8_t>(value)),

@@ -496,6 +496,7 @@ void TfmMain::StartFactoryReset() {
     if (auto* t = Find<QTimer>("tmInLevelDet"))
         t->stop();
     SetLinkIdleLimit(15);
+    SetLinkTimeout(10000);
     // The unit's acknowledgement continues the reset.
     SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(DeviceAddress), 35), true, true);
 }
