@@ -6,31 +6,20 @@
 #include "dialogs/TfmIrCode.h"
 #include "dialogs/TfmIrCodeEnglish.h"
 #include "dialogs/TfmLockSetup.h"
-#include "dialogs/TfmRecallPreset.h"
 #include "dialogs/TfmRs232Code.h"
 #include "dialogs/TfmRs232CodeEnglish.h"
 #include "dialogs/TfmRvb.h"
-#include "dialogs/TfmStorePreset.h"
 #include "dialogs/TfmTest.h"
 #include "dialogs/TfmWorkingStatus.h"
 #include "dialogs/TfmWorkingStatusEnglish.h"
 #include "main/MainPages.h"
 #include "platform/ControlsPresenter.h"
-#include "protocol/Commands.h"
 
 namespace {
 
 void ShowModal(QWidget* w) {
     if (w)
         Presenter().ShowModal(w);
-}
-
-// The list windows' caption label, once they have one.
-void SetListCaption(QWidget* w, const QString& text) {
-    if (!w)
-        return;
-    if (auto* l = w->findChild<LLabel*>("lPresetSelect"))
-        l->SetCaption(text);
 }
 
 } // namespace
@@ -42,8 +31,6 @@ void TfmMain::BindMenuHandlers() {
             m->OnClick = [this, h](QObject* s) { (this->*h)(s); };
     };
     bind("Connect", &TfmMain::ConnectClick);
-    for (const char* n : {"Memorize", "Forget", "U01"})
-        bind(n, &TfmMain::MemorizeClick);
     bind("WorkingStatusHelp", &TfmMain::WorkingStatusHelpClick);
     for (int i = 1; i <= 6; ++i)
         bind(QString("Effect%1").arg(i).toLatin1().constData(), &TfmMain::Effect1Click);
@@ -57,10 +44,6 @@ void TfmMain::BindMenuHandlers() {
     // ConnectHelp, Block, MemoShow and Allpass1 do nothing.
     if (auto* m = Find<LMenuItem>("LockSetup"); m && !m->OnClick)
         m->OnClick = [](QObject*) { ShowModal(fmLockSetup); };
-    if (auto* b = Find<LBmpButton>("bStore"))
-        b->OnClick = [this](QObject* s) { bStoreClick(s); };
-    if (auto* b = Find<LBmpButton>("bRecall"))
-        b->OnClick = [this](QObject* s) { bRecallClick(s); };
     BindPageHandlers(this);
 }
 
@@ -68,32 +51,6 @@ void TfmMain::ConnectClick(QObject*) {
     // The same as the top bar's link button: disconnect, or look for a unit.
     if (auto* b = Find<LBmpButton>("rzbMenuLink"))
         b->Click();
-}
-
-void TfmMain::MemorizeClick(QObject* Sender) {
-    auto* item = qobject_cast<LMenuItem*>(Sender);
-    if (!item)
-        return;
-    const int tag = ControlTag(item);
-    for (const char* n : {"Memorize", "Forget", "U01"})
-        if (auto* m = Find<LMenuItem>(n))
-            m->SetChecked(ControlTag(m) == tag);
-    SetWorkStatus(tag);
-}
-
-void TfmMain::SetWorkStatus(int value) {
-    const char* const ids[] = {"SID_MEMORIZE", "SID_FORGET", "SID_U01"};
-    if (value >= 0 && value <= 2)
-        if (auto* l = Find<LLabel>("lbWorkingStatus"))
-            l->SetCaption(GetSidText("SID_WORK_STATUS") + " : " + GetSidText(ids[value]));
-    if (UnitControl)
-        UnitControl->SetWorkStatus(static_cast<std::uint16_t>(value));
-    // The unit writes its memory before it answers.
-    SetLinkTimeout(10000);
-    SetLinkIdleLimit(15);
-    SendCommand(
-        CM_MCS_CMD(static_cast<std::uint8_t>(GetDeviceAddress()), 106, static_cast<std::uint8_t>(value)),
-        true, true);
 }
 
 void TfmMain::WorkingStatusHelpClick(QObject*) {
@@ -136,16 +93,6 @@ void TfmMain::EchoEbEq1Click(QObject*) {
 
 void TfmMain::AboutClick(QObject*) {
     ShowModal(fmAbout);
-}
-
-void TfmMain::bStoreClick(QObject*) {
-    SetListCaption(fmStorePreset, "Store Preset");
-    ShowModal(fmStorePreset);
-}
-
-void TfmMain::bRecallClick(QObject*) {
-    SetListCaption(fmRecallPreset, "Recall Preset");
-    ShowModal(fmRecallPreset);
 }
 
 void TfmMain::Effect1Click(QObject* Sender) {

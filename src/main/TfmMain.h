@@ -141,8 +141,6 @@ public:
     // ---- main menu and page navigation (MainMenu.cpp, MainPages.cpp)
     void BindMenuHandlers();
     void ConnectClick(QObject* Sender);
-    void MemorizeClick(QObject* Sender);
-    void SetWorkStatus(int value);
     void WorkingStatusHelpClick(QObject* Sender);
     void InfraredCodeClick(QObject* Sender);
     void Rs232CodeClick(QObject* Sender);
@@ -151,8 +149,6 @@ public:
     void ToneClick(QObject* Sender);
     void EchoEbEq1Click(QObject* Sender);
     void AboutClick(QObject* Sender);
-    void bStoreClick(QObject* Sender);
-    void bRecallClick(QObject* Sender);
     void Effect1Click(QObject* Sender);
     // Sets the effect section's controls from the model, sending nothing.
     void ApplyEffectParameters(const LUnitControl& model);

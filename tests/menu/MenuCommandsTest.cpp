@@ -60,12 +60,6 @@ TEST_F(MenuCommandsTest, HiddenItemsStayHidden) {
         EXPECT_TRUE(fmMain->Find<LMenuItem>(item)->isVisible()) << item;
 }
 
-TEST_F(MenuCommandsTest, PresetBarButtonsOpenTheirLists) {
-    fmMain->Find<LBmpButton>("bStore")->Click();
-    fmMain->Find<LBmpButton>("bRecall")->Click();
-    EXPECT_EQ(presenter.modal, QStringList({"fmStorePreset", "fmRecallPreset"}));
-}
-
 TEST_F(MenuCommandsTest, ConnectItemClicksTheLinkButton) {
     int clicks = 0;
     fmMain->Find<LBmpButton>("rzbMenuLink")->OnClick = [&](QObject*) { ++clicks; };
@@ -107,34 +101,6 @@ TEST_F(MenuCommandsTest, FactoryDefaultNeedsAConnection) {
     EXPECT_TRUE(sent[0].force);
     EXPECT_TRUE(sent[0].framed);
     fmMain->Online = 0;
-}
-
-TEST_F(MenuCommandsTest, WorkingStatusChecksOneItemRelabelsAndSends) {
-    Choose("English");
-    fmMain->DeviceAddress = 1;
-    struct Case {
-        const char* item;
-        int status;
-        const char* label;
-    };
-    const Case cases[] = {{"Forget", 1, "Working Status : Forget"},
-                          {"U01", 2, "Working Status : U01"},
-                          {"Memorize", 0, "Working Status : Memorize"}};
-    for (const Case& c : cases) {
-        sent.clear();
-        Choose(c.item);
-        for (const char* n : {"Memorize", "Forget", "U01"})
-            EXPECT_EQ(fmMain->Find<LMenuItem>(n)->Checked(), QString(n) == c.item) << c.item << " " << n;
-        EXPECT_EQ(fmMain->UnitControl->GetWorkStatus(), c.status);
-        EXPECT_EQ(Caption("lbWorkingStatus"), c.label);
-        ASSERT_EQ(sent.size(), 1u) << c.item;
-        EXPECT_EQ(sent[0].code, 106);
-        EXPECT_EQ(sent[0].payload, ByteSeq{std::uint8_t(c.status)});
-        EXPECT_TRUE(sent[0].force && sent[0].framed);
-    }
-    Choose("Forget");
-    Choose("ChineseSimplified");
-    EXPECT_EQ(Caption("lbWorkingStatus"), QString::fromUtf8("工作状态 : 断电不记忆"));
 }
 
 TEST_F(MenuCommandsTest, EffectPresetsLoadSendAndRefillTheEffectSection) {
