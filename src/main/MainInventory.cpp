@@ -225,6 +225,8 @@ void AddGraphPanels(Table& t) {
                 .Text(scaleTexts[k])
                 .Flags(Small | Right | (k == 0 ? ValueText : Dim));
         t.Add("pbLevelBackup" + s, LKind::LevelBar, panel, 1070, 36, 14, 210);
+        // The meter's dB caption: hidden, set by every level reply all the same.
+        t.Add("Label" + s.right(1), LKind::Label, panel, 1040, 248, 40, 10).Flags(Small | Hidden);
     }
 
     // Effect page: echo EQ and reverb EQ graphs side by side.

@@ -5,7 +5,6 @@
 #include "dialogs/TfmHidData.h"
 #include "dialogs/TfmIrCode.h"
 #include "dialogs/TfmIrCodeEnglish.h"
-#include "dialogs/TfmLockSetup.h"
 #include "dialogs/TfmRs232Code.h"
 #include "dialogs/TfmRs232CodeEnglish.h"
 #include "dialogs/TfmRvb.h"
@@ -30,7 +29,8 @@ void TfmMain::BindMenuHandlers() {
         if (auto* m = Find<LMenuItem>(name))
             m->OnClick = [this, h](QObject* s) { (this->*h)(s); };
     };
-    bind("Connect", &TfmMain::ConnectClick);
+    bind("Open", &TfmMain::OpenClick);
+    bind("Save", &TfmMain::SaveClick);
     bind("WorkingStatusHelp", &TfmMain::WorkingStatusHelpClick);
     for (int i = 1; i <= 6; ++i)
         bind(QString("Effect%1").arg(i).toLatin1().constData(), &TfmMain::Effect1Click);
@@ -41,16 +41,10 @@ void TfmMain::BindMenuHandlers() {
     bind("Tone", &TfmMain::ToneClick);
     bind("EchoEbEq1", &TfmMain::EchoEbEq1Click);
     bind("About", &TfmMain::AboutClick);
-    // ConnectHelp, Block, MemoShow and Allpass1 do nothing.
-    if (auto* m = Find<LMenuItem>("LockSetup"); m && !m->OnClick)
-        m->OnClick = [](QObject*) { ShowModal(fmLockSetup); };
+    // ConnectHelp, Block, MemoShow and Allpass1 do nothing; Connect and
+    // LockSetup belong to the connection, the working status, Upload and
+    // Download to the transfers.
     BindPageHandlers(this);
-}
-
-void TfmMain::ConnectClick(QObject*) {
-    // The same as the top bar's link button: disconnect, or look for a unit.
-    if (auto* b = Find<LBmpButton>("rzbMenuLink"))
-        b->Click();
 }
 
 void TfmMain::WorkingStatusHelpClick(QObject*) {
@@ -130,6 +124,10 @@ void TfmMain::ApplyEffectParameters(const LUnitControl& model) {
     if (auto* b = Find<LBmpButton>(model.GetEchoStereo() == 0 ? "rzbEchoMono" : "rzbEchoStereo"))
         b->SetDown(true);
     // Mono and stereo name the first delay and repeat columns.
-    ApplyStateTexts();
+    const bool stereo = model.GetEchoStereo() != 0;
+    if (auto* l = Find<LLabel>("lbEchoRepeat"))
+        l->SetCaption(GetSidText(stereo ? "SID_OUT5_REPEAT_STEREO" : "SID_OUT5_REPEAT_MONO"));
+    if (auto* l = Find<LLabel>("lbEchoDelay"))
+        l->SetCaption(GetSidText(stereo ? "SID_OUT5_DELAY_STEREO" : "SID_OUT5_DELAY_MONO"));
     SuppressSend = held;
 }

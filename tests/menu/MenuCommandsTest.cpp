@@ -3,8 +3,14 @@
 #include "dialogs/LConfirmWindow.h"
 #include "dialogs/TfmFactory.h"
 #include "dialogs/TfmInformation.h"
+#include "dialogs/TfmNetwork.h"
+#include "platform/FilePresenter.h"
 #include "protocol/EffectPresets.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 
 class MenuCommandsTest : public MenuTest {};
@@ -60,11 +66,25 @@ TEST_F(MenuCommandsTest, HiddenItemsStayHidden) {
         EXPECT_TRUE(fmMain->Find<LMenuItem>(item)->isVisible()) << item;
 }
 
-TEST_F(MenuCommandsTest, ConnectItemClicksTheLinkButton) {
-    int clicks = 0;
-    fmMain->Find<LBmpButton>("rzbMenuLink")->OnClick = [&](QObject*) { ++clicks; };
+TEST_F(MenuCommandsTest, ConnectItemSearchesOrDisconnects) {
+    // The search may find only what the test offers: nothing.
+    fmMain->UnitIp = 0;
+    fmMain->NetAddress = "127.0.0.1";
+    fmMain->NetPort = 9;
+    fmNetwork->Host.ListPorts = [] { return std::vector<SerialPortEntry>{}; };
+    fmNetwork->Host.HasHidDevice = [] { return false; };
     Choose("Connect");
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(presenter.modal, QStringList{"fmNetwork"});
+    EXPECT_FALSE(fmMain->Find<LMenuItem>("Connect")->isEnabled()); // until the search ends
+    fmNetwork->hide();
+
+    presenter.modal.clear();
+    fmMain->Linked = 1;
+    Choose("Connect");
+    EXPECT_TRUE(presenter.modal.isEmpty());
+    EXPECT_TRUE(fmMain->Find<QTimer>("tmDisconnect")->isActive());
+    fmMain->Find<QTimer>("tmDisconnect")->stop();
+    fmMain->Linked = 0;
 }
 
 TEST_F(MenuCommandsTest, FactoryDefaultNeedsAConnection) {
@@ -142,4 +162,126 @@ TEST_F(MenuCommandsTest, EffectPresetsLoadSendAndRefillTheEffectSection) {
                   fmMain->GetSidText(c.stereo ? "SID_OUT5_DELAY_STEREO" : "SID_OUT5_DELAY_MONO"));
         EXPECT_EQ(fmMain->SuppressSend, 0);
     }
+}
+TEST_F(MenuCommandsTest, PresetBarButtonsOpenTheirLists) {
+    fmMain->Find<LBmpButton>("bStore")->Click();
+    fmMain->Find<LBmpButton>("bRecall")->Click();
+    EXPECT_EQ(presenter.modal, QStringList({"fmStorePreset", "fmRecallPreset"}));
+}
+
+TEST_F(MenuCommandsTest, WorkingStatusChecksOneItemRelabelsAndSends) {
+    Choose("English");
+    fmMain->DeviceAddress = 1;
+    struct Case {
+        const char* item;
+        int status;
+        const char* label;
+    };
+    const Case cases[] = {{"Forget", 1, "Working Status : Forget"},
+                          {"U01", 2, "Working Status : U01"},
+                          {"Memorize", 0, "Working Status : Memorize"}};
+    for (const Case& c : cases) {
+        sent.clear();
+        Choose(c.item);
+        for (const char* n : {"Memorize", "Forget", "U01"})
+            EXPECT_EQ(fmMain->Find<LMenuItem>(n)->Checked(), QString(n) == c.item) << c.item << " " << n;
+        EXPECT_EQ(fmMain->UnitControl->GetWorkStatus(), c.status);
+        EXPECT_EQ(Caption("lbWorkingStatus"), c.label);
+        ASSERT_EQ(sent.size(), 1u) << c.item;
+        EXPECT_EQ(sent[0].code, 106);
+        EXPECT_EQ(sent[0].payload, ByteSeq{std::uint8_t(c.status)});
+        EXPECT_TRUE(sent[0].force && sent[0].framed);
+    }
+    Choose("Forget");
+    Choose("ChineseSimplified");
+    EXPECT_EQ(Caption("lbWorkingStatus"), QString::fromUtf8("工作状态 : 断电不记忆"));
+}
+
+namespace {
+
+// Chooses the files a test names and keeps the messages.
+struct RecordingFiles : LFilePresenter {
+    QString open, save;
+    QStringList messages;
+    QString OpenFile(const QString&) override { return open; }
+    QString SaveFile(const QString&, const QString&) override { return save; }
+    QString ChooseFolder() override { return {}; }
+    void ShowMessage(const QString& text) override { messages << text; }
+};
+
+} // namespace
+
+TEST_F(MenuCommandsTest, FileMenuSavesAndOpensPresetFiles) {
+    RecordingFiles files;
+    fmMain->SetTransferFilePresenter(&files);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Choose("English");
+
+    // Save what the model holds; a name with the wrong ending gets ".prs".
+    fmMain->UnitControl->LoadEffectPreset(5);
+    files.save = dir.filePath("song.PRS.bak");
+    sent.clear();
+    Choose("Save");
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("song.prs")));
+    EXPECT_EQ(QFileInfo(dir.filePath("song.prs")).size(), 1583);
+
+    // Back to the factory effect, then open the file: the model, the unit
+    // (offline: nothing sent) and the window follow it.
+    fmMain->UnitControl->LoadEffectPreset(0);
+    const std::uint16_t echoDelay0 = fmMain->UnitControl->GetEchoDelay();
+    files.open = dir.filePath("song.prs");
+    presenter.modal.clear();
+    Choose("Open");
+    EXPECT_EQ(fmMain->UnitControl->GetEchoDelay(), 150);
+    EXPECT_EQ(fmMain->Find<LSlider>("isEchoDelay")->Position(), 150);
+    EXPECT_NE(echoDelay0, 150);
+    EXPECT_EQ(fmMain->FileLoadMark, 12);
+    EXPECT_TRUE(presenter.modal.isEmpty()); // offline: no progress window
+    EXPECT_TRUE(files.messages.isEmpty());
+
+    // Online the progress window waits for the unit.
+    fmMain->Online = 1;
+    Choose("Open");
+    EXPECT_EQ(presenter.modal, QStringList{"fmProcess"});
+    fmMain->Online = 0;
+
+    // A file that is not a preset file changes nothing and says so.
+    QFile bad(dir.filePath("bad.prs"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(1583, 'x'));
+    bad.close();
+    files.open = bad.fileName();
+    fmMain->FileLoadMark = 0;
+    Choose("Open");
+    EXPECT_EQ(files.messages, QStringList{fmMain->GetSidText("SID_INFO_ERROR_FILE")});
+    EXPECT_EQ(fmMain->FileLoadMark, 0);
+
+    // Cancelled dialogs do nothing.
+    files.open.clear();
+    files.save.clear();
+    Choose("Open");
+    Choose("Save");
+    EXPECT_EQ(files.messages.size(), 1);
+    fmMain->SetTransferFilePresenter(nullptr);
+}
+
+TEST_F(MenuCommandsTest, UnitFilesNeedAConnection) {
+    RecordingFiles files;
+    fmMain->SetTransferFilePresenter(&files);
+    for (const char* language : {"English", "ChineseSimplified"}) {
+        Choose(language);
+        const QString first = fmMain->GetSidText("SID_INFO_CON_FIRST");
+        presenter.modal.clear();
+        files.messages.clear();
+        Choose("Upload");
+        EXPECT_EQ(presenter.modal, QStringList{"fmInformation"});
+        EXPECT_EQ(fmInformation->lbMessage->Caption(), first);
+        // The unit file's chooser does not open; its message says why.
+        Choose("Download");
+        EXPECT_EQ(files.messages, QStringList{first});
+    }
+    EXPECT_TRUE(sent.empty());
+    fmMain->SetTransferFilePresenter(nullptr);
 }

@@ -20,6 +20,12 @@ int StackIndex(QWidget* w) {
 
 class PagesTest : public MenuTest {
 protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        // Linked microphones disable the mic B page button.
+        fmMain->UnitControl->Image().SetMicLink(0);
+        fmMain->ApplyStateTexts();
+    }
     void Click(const QString& button) {
         auto* b = fmMain->Find<LBmpButton>(button);
         ASSERT_NE(b, nullptr) << button.toStdString();
