@@ -1,5 +1,9 @@
 #include "main/TfmMain.h"
 
+#include <cmath>
+
+#include "controls/LMyFFTDraw.h"
+#include "controls/TMyPEQGain.h"
 #include "dialogs/TfmAbout.h"
 #include "dialogs/TfmEchoFbEq.h"
 #include "dialogs/TfmHidData.h"
@@ -11,6 +15,9 @@
 #include "dialogs/TfmTest.h"
 #include "dialogs/TfmWorkingStatus.h"
 #include "dialogs/TfmWorkingStatusEnglish.h"
+#include "eq/Plot.h"
+#include "eq/PlotFilter.h"
+#include "main/MainInventory.h"
 #include "main/MainPages.h"
 #include "platform/ControlsPresenter.h"
 
@@ -103,31 +110,77 @@ void TfmMain::Effect1Click(QObject* Sender) {
 void TfmMain::ApplyEffectParameters(const LUnitControl& model) {
     const std::uint8_t held = SuppressSend;
     SuppressSend = 1;
+    // The two effect EQ tables, row by row from the band records.
+    for (int ch : {7, 8}) {
+        auto* peq = Find<TMyPEQGain>("peqPeq" + ChannelSuffix(ch));
+        if (!peq)
+            continue;
+        for (int k = 0; k < peq->GetChannelNumber(); ++k) {
+            const PeqBand b = model.GetPeqBand(ch, k);
+            const float hz = 1000.0f * std::pow(2.0f, (float(b.freq) - 170.0f) / 30.0f);
+            peq->SetEqParamValue(k, hz, b.q, (int(b.gain) - 120) * 0.1, b.type,
+                                 model.GetPeqBypass(ch, k) != 0);
+        }
+    }
+    // The effect limit on the effect page and its twin on the volume page.
+    if (auto* ud = Find<LUpDown>("udLimitOut5")) {
+        ud->SetPosition(model.GetLimit(7));
+        const QString text = QString::asprintf("%3d", ud->Position());
+        if (auto* box = Find<LValueBox>("cvdLimitOut5"))
+            box->SetText(text);
+        if (auto* twin = Find<LUpDown>("udLimitBackupOut5"))
+            twin->SetPosition(ud->Position());
+        if (auto* box = Find<LValueBox>("cvdLimitBackupOut5"))
+            box->SetText(text);
+    }
     const std::pair<const char*, int> sliders[] = {
         {"isEchoPreDelay", model.GetEchoPreDelay()}, {"isEchoDelay", model.GetEchoDelay()},
-        {"isEchoDelay2", model.GetEchoDelay2()},     {"isEchoRepeat", model.GetEchoRepeat()},
-        {"isEchoRepeat2", model.GetEchoRepeat2()},   {"isEchoGain", model.GetEchoGain()},
+        {"isEchoDelay2", model.GetEchoDelay2()},     {"isEchoGain", model.GetEchoGain()},
+        {"isEchoRepeat", model.GetEchoRepeat()},     {"isEchoRepeat2", model.GetEchoRepeat2()},
+        {"isEchoDouble", model.GetEchoDirect()},     {"isRvbGain", model.GetRvbGain()},
         {"isRvbPreDelay", model.GetRvbPreDelay()},   {"isRvbTime", model.GetRvbTime()},
-        {"isRvbGain", model.GetRvbGain()},           {"isRvbExciter", model.GetRvbExciter()},
-        {"isRvbStereo", model.GetRvbSpace()},        {"isRvbReflect", model.GetRvbReflect()},
+        {"isRvbStereo", model.GetRvbSpace()},        {"isRvbExciter", model.GetRvbExciter()},
+        {"isRvbReflect", model.GetRvbReflect()},     {"isGainOut5", model.GetVolPercent(7)},
     };
     for (const auto& [name, value] : sliders) {
         auto* s = Find<LSlider>(name);
         if (!s)
             continue;
         s->SetPosition(value);
+        // The value boxes show the positions until the strips format them.
         if (auto* box = Find<LValueBox>("cvd" + QString(name).mid(2)))
             box->SetText(QString::number(s->Position()));
     }
+    if (auto* gain = Find<LSlider>("isGainOut5"))
+        for (const char* twin : {"isGainBackupOut5", "isGainExtraOut5"})
+            if (auto* t = Find<LSlider>(twin))
+                t->SetPosition(gain->Position());
     if (auto* b = Find<LBmpButton>(model.GetEchoType() == 0 ? "rzbEchoType1" : "rzbEchoType2"))
         b->SetDown(true);
-    if (auto* b = Find<LBmpButton>(model.GetEchoStereo() == 0 ? "rzbEchoMono" : "rzbEchoStereo"))
-        b->SetDown(true);
-    // Mono and stereo name the first delay and repeat columns.
+    // Mono hides the second delay and repeat and moves the first ones over.
     const bool stereo = model.GetEchoStereo() != 0;
+    if (auto* b = Find<LBmpButton>(stereo ? "rzbEchoStereo" : "rzbEchoMono"))
+        b->SetDown(true);
+    if (auto* w = Find<QWidget>("rzgEchoRepeat"))
+        w->move(stereo ? 545 : 595, w->y());
+    if (auto* w = Find<QWidget>("rzgEchoDelay"))
+        w->move(stereo ? 620 : 720, w->y());
+    for (const char* n : {"rzgEchoRepeat2", "rzgEchoDelay2"})
+        if (auto* w = Find<QWidget>(n))
+            w->setVisible(stereo);
     if (auto* l = Find<LLabel>("lbEchoRepeat"))
         l->SetCaption(GetSidText(stereo ? "SID_OUT5_REPEAT_STEREO" : "SID_OUT5_REPEAT_MONO"));
     if (auto* l = Find<LLabel>("lbEchoDelay"))
         l->SetCaption(GetSidText(stereo ? "SID_OUT5_DELAY_STEREO" : "SID_OUT5_DELAY_MONO"));
     SuppressSend = held;
+    if (auto* g = Find<QWidget>("rzgFftOut5"))
+        g->update();
+    // The volume page's effect view by its choice.
+    const int from = ShowReverbCurve ? 8 : 7;
+    if (FPlots[from] && FPlots[11]) {
+        FPlots[11]->Filter(0)->Response = FPlots[from]->Filter(Plot::SumSlot)->Response;
+        FPlots[11]->DrawFilterCurve(0, QColor(0xa6, 0xca, 0xf0)); // TColor 0xF0CAA6
+        if (auto* g = Find<LMyFFTDraw>("fftGainOut5"))
+            g->UpdateCurvePage();
+    }
 }

@@ -1,5 +1,6 @@
 #include "MenuFixture.h"
 
+#include "controls/TMyPEQGain.h"
 #include "dialogs/LConfirmWindow.h"
 #include "dialogs/TfmFactory.h"
 #include "dialogs/TfmInformation.h"
@@ -157,6 +158,18 @@ TEST_F(MenuCommandsTest, EffectPresetsLoadSendAndRefillTheEffectSection) {
         EXPECT_EQ(fmMain->Find<LSlider>("isEchoDelay")->Position(), c.echoDelay) << c.item;
         EXPECT_EQ(fmMain->Find<LBmpButton>("rzbEchoStereo")->Down(), c.stereo) << c.item;
         EXPECT_EQ(fmMain->Find<LBmpButton>("rzbEchoMono")->Down(), !c.stereo) << c.item;
+        EXPECT_EQ(fmMain->Find<LSlider>("isEchoDouble")->Position(), 65) << c.item;
+        EXPECT_EQ(fmMain->Find<LSlider>("isGainOut5")->Position(), 50) << c.item;
+        EXPECT_EQ(fmMain->Find<LSlider>("isGainExtraOut5")->Position(), 50) << c.item;
+        EXPECT_EQ(fmMain->Find<LValueBox>("cvdLimitBackupOut5")->Text(), "100") << c.item;
+        EXPECT_EQ(fmMain->Find<QWidget>("rzgEchoRepeat2")->isHidden(), !c.stereo) << c.item;
+        EXPECT_EQ(fmMain->Find<QWidget>("rzgEchoDelay")->x(), c.stereo ? 620 : 720) << c.item;
+        // The effect EQ tables: low cut first, high cut last.
+        for (const char* table : {"peqPeqOut5", "peqPeqOut6"}) {
+            auto* peq = fmMain->Find<TMyPEQGain>(table);
+            EXPECT_EQ(peq->GetTypeValue(0), 3) << table;
+            EXPECT_EQ(peq->GetTypeValue(4), 4) << table;
+        }
         // The mono/stereo words follow.
         EXPECT_EQ(Caption("lbEchoDelay"),
                   fmMain->GetSidText(c.stereo ? "SID_OUT5_DELAY_STEREO" : "SID_OUT5_DELAY_MONO"));
