@@ -22,7 +22,7 @@ TfmHidData::TfmHidData(QWidget* parent) : LSecondaryWindow("fmHidData", parent) 
 }
 
 void TfmHidData::AddLine(const QString& line) {
-    if (hbHidData->count() >= MaxLines)
+    while (hbHidData->count() >= std::max(LineLimit, 1))
         delete hbHidData->takeItem(0);
     hbHidData->addItem(line);
     hbHidData->setCurrentRow(hbHidData->count() - 1);

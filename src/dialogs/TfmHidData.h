@@ -14,6 +14,7 @@ public:
     static constexpr int MaxLines = 100000;
 
     explicit TfmHidData(QWidget* parent = nullptr);
+    int LineLimit = MaxLines;
 
     // Any thread: whether lines are wanted now.
     [[nodiscard]] bool Showing() const { return FShowing.load(); }

@@ -9,4 +9,11 @@ public:
     LNetProc(WindowBridge& owner, FrameWriter writer, std::uint8_t deviceAddress,
              TimerClock& clock = TimerClock::System())
         : LinkProtocol<LNet>(owner, std::move(writer), deviceAddress, clock) {}
+
+    // The worker makes virtual calls into this object until it stops, so it
+    // stops before the object's type changes under it.
+    ~LNetProc() override {
+        if (State() != ThreadState::Closed)
+            Close();
+    }
 };

@@ -7,6 +7,7 @@
 #include "dialogs/TfmHidData.h"
 #include "dialogs/TfmNetwork.h"
 #include "link/FrameAssembler.h"
+#include "link/LCommProc.h"
 #include "link/LNetProc.h"
 #include "link/LUsbProc.h"
 #include "link/LinkMessages.h"
@@ -16,10 +17,6 @@
 #include "platform/LHidController.h"
 #include "platform/WindowBridge.h"
 #include "protocol/LCmd.h"
-#if __has_include("link/LCommProc.h")
-#include "link/LCommProc.h"
-#define KQS_HAVE_SERIAL 1
-#endif
 
 #include <QLabel>
 #include <QMessageBox>
@@ -93,10 +90,8 @@ void TfmMain::SendCommand(const LCmd& cmd, bool force, bool framed) {
         if (!frame.empty())
             link->PushFrame(frame, force);
     };
-#ifdef KQS_HAVE_SERIAL
     if (CommProc)
         return push(CommProc);
-#endif
     if (UsbProc)
         return push(UsbProc);
     if (NetProc)
@@ -104,10 +99,8 @@ void TfmMain::SendCommand(const LCmd& cmd, bool force, bool framed) {
 }
 
 void TfmMain::SetLinkTimeout(std::uint32_t ms) {
-#ifdef KQS_HAVE_SERIAL
     if (CommProc)
         return CommProc->SetTimeout(ms);
-#endif
     if (UsbProc)
         return UsbProc->SetTimeout(ms);
     if (NetProc)
@@ -115,10 +108,8 @@ void TfmMain::SetLinkTimeout(std::uint32_t ms) {
 }
 
 void TfmMain::SetLinkRetries(std::uint32_t count) {
-#ifdef KQS_HAVE_SERIAL
     if (CommProc)
         return CommProc->SetMaxRetries(count);
-#endif
     if (UsbProc)
         return UsbProc->SetMaxRetries(count);
     if (NetProc)
@@ -126,10 +117,8 @@ void TfmMain::SetLinkRetries(std::uint32_t count) {
 }
 
 void TfmMain::SetHeartbeatPause(bool pause) {
-#ifdef KQS_HAVE_SERIAL
     if (CommProc)
         return CommProc->SetHeartbeatPause(pause);
-#endif
     if (UsbProc)
         return UsbProc->SetHeartbeatPause(pause);
     if (NetProc)
@@ -156,11 +145,9 @@ void TfmMain::Dispatch(const LinkMessage& message) {
 // ------------------------------------------------------------------ traffic lines
 
 void TfmMain::AddTrafficLine(const QString& line) {
-    if (!fmHidData)
-        return;
-    if (QThread::currentThread() == fmHidData->thread())
-        fmHidData->AddLine(line);
-    else
+    // Posted from every thread alike, so that the lines keep the order in
+    // which they were made.
+    if (fmHidData)
         fmHidData->PostLine(line);
 }
 

@@ -29,7 +29,6 @@ class LUsbProc;
 class LCommProc;
 class LNetProc;
 class Plot;
-class LCmd;
 class LHidController;
 class LHidDevice;
 class LClientSocket;
@@ -83,7 +82,9 @@ public:
     void ClearEqSelection();
     int GetDeviceAddress() const override { return DeviceAddress; }
     bool IsSendSuppressed() const override { return SuppressSend != 0; }
-    // The one send routine; with no link open the command is dropped.
+    // The one send routine: packs the command and hands it to the first open
+    // link (serial, USB, network); with none open, or an empty frame, nothing
+    // happens.
     void SendCommand(const LCmd& cmd, bool force, bool framed) override;
     void SetRecallPresetName(int row, const QString& name) override;
     void SetStorePresetName(int row, const QString& name) override;
@@ -93,8 +94,6 @@ public:
 
     // ---- transport: send routine, link setters, dispatcher, writers, HID
     // and socket events, traffic lines (MainTransport.cpp)
-    // SendCommand (above) packs the command and hands it to the first open
-    // link (serial, USB, network); with none open, or an empty frame, nothing happens.
     void SetLinkTimeout(std::uint32_t ms);
     void SetLinkRetries(std::uint32_t count);
     void SetHeartbeatPause(bool pause);

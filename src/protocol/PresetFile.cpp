@@ -37,9 +37,7 @@ void FlattenBypassed(ByteSeq& file, const BandBypassQuery& bypassed) {
 } // namespace
 
 bool HasSignature(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= SignatureSize &&
-           std::equal(Signature.begin(), Signature.end(), bytes.begin(),
-                      [](char s, std::uint8_t b) { return static_cast<std::uint8_t>(s) == b; });
+    return bytes.size() >= SignatureSize && std::equal(Signature.begin(), Signature.end(), bytes.begin());
 }
 
 ByteSeq Encode(const UnitImage& image, const BandBypassQuery& bypassed) {

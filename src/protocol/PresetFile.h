@@ -3,11 +3,11 @@
 #include "protocol/LCmd.h"
 #include "protocol/ParamImage.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string_view>
 
 // Whether a band is bypassed in the model: bank, channel 0..8, band. Inputs
 // and the effect EQs ignore the bank.
@@ -15,8 +15,10 @@ using BandBypassQuery = std::function<bool(OutputBank bank, int channel, int ban
 
 // A ".prs" file: the signature, image bytes 1..1565 and a line end.
 namespace PresetFile {
-inline constexpr std::string_view Signature = "*QAVKQS5300V010*";
 inline constexpr std::size_t SignatureSize = 16;
+// "*QAVKQS5300V010*", no terminator.
+inline constexpr std::array<std::uint8_t, SignatureSize> Signature = {'*', 'Q', 'A', 'V', 'K', 'Q', 'S', '5',
+                                                                      '3', '0', '0', 'V', '0', '1', '0', '*'};
 inline constexpr std::size_t FirstImageByte = 1;
 inline constexpr std::size_t BodySize = 1565;                        // image bytes 1..1565
 inline constexpr std::size_t EncodedSize = SignatureSize + BodySize; // 1581

@@ -1,6 +1,6 @@
 #include "Pty.h"
-#include "SerialTestSupport.h"
 #include "link/LCommProc.h"
+#include "link/LinkTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +101,7 @@ TEST(LComm, FramesPassByteExactBothWays) {
 TEST(LComm, QueuedFrameFollowsTheReplyAndIsLoggedOnce) {
     SerialFixture f;
     ASSERT_TRUE(f.Open());
+    f.Link.SetTimeout(10000);
     const Bytes a = Command(0x10), b = Command(0x52, {7});
     f.Link.PushFrame(a, true);
     f.Link.PushFrame(b, true);
@@ -157,6 +158,8 @@ TEST(LComm, AnsweredFrameIsNotResentAndACreditAfterAGiveUpWritesNothing) {
     EXPECT_EQ(f.Port.Read(frame.size()), frame);
     f.Port.Write(UnitReply(0x40));
     ASSERT_TRUE(f.WaitFor(WM_LINK_FRAME));
+    // Resends before the reply came (a slow test machine) do not count.
+    (void)f.Port.Drain(20ms);
     f.Link.SetResendCredits(1);
     PumpFor(300ms);
     EXPECT_TRUE(f.Port.Drain(20ms).empty());

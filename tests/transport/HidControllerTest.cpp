@@ -169,8 +169,10 @@ TEST_F(ControllerFixture, AFailedReadOfAListedDeviceIsAnError) {
     Ctl.Poll();
     Events.clear();
     unit->Fail("Input/output error");
-    PumpFor(50ms);
-    Ctl.Poll();
+    ASSERT_TRUE(PumpUntil([&] {
+        Ctl.Poll();
+        return !Events.empty();
+    }));
     EXPECT_EQ(Events, (std::vector<std::string>{"error Input/output error"}));
     Ctl.Poll();
     EXPECT_EQ(Events.size(), 1u) << "reported once";

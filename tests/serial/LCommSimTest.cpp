@@ -1,0 +1,36 @@
+#include "link/LCommProc.h"
+#include "link/LinkTestSupport.h"
+#include "support/SimTransports.h"
+#include "support/SimUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace std::chrono_literals;
+
+// The serial link against the simulated unit on its pseudo-terminal: the
+// first steps of a connection, byte for byte as the unit answers them.
+TEST(LCommWithSimulatedUnit, AnswersTheScanAndTheIdentityRequest) {
+    (void)TestApp();
+    SimUnit unit;
+    SimThreadHost host(unit);
+    ASSERT_TRUE(host.OpenPty());
+    OwnerWindow owner;
+    LCommProc link(owner.Bridge);
+    ASSERT_TRUE(link.Open(host.SlavePath().toStdString())) << link.OpenError();
+    link.SetTimeout(5000);
+    link.SetMaxRetries(0);
+
+    link.PushFrame(Command(16), true);
+    link.PushFrame(Command(82), true);
+    ASSERT_TRUE(PumpUntil([&] { return owner.Of(WM_LINK_FRAME).size() >= 2; }));
+    const auto frames = owner.Of(WM_LINK_FRAME);
+    EXPECT_EQ(frames[0].Data, UnitReply(16));
+    const auto& identity = frames[1].Data;
+    ASSERT_GT(identity.size(), 6u + 15u);
+    EXPECT_EQ(identity[5], 82);
+    EXPECT_EQ(std::string(identity.begin() + 6, identity.begin() + 21), "QAVKQS5300 V010");
+    EXPECT_TRUE(owner.Of(WM_LINK_ERROR).empty());
+    link.Close();
+}

@@ -1,0 +1,111 @@
+#include "LoopbackServer.h"
+#include "TransportFixture.h"
+
+#include "platform/LClientSocket.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+class NetGlueTest : public TransportTest {
+protected:
+    void SetUp() override {
+        TransportTest::SetUp();
+        fmMain->NetAddress = "127.0.0.1";
+        fmMain->NetPort = server.Port();
+        fmMain->AutoIp = false;
+        fmMain->ActivateNetLink();
+        ASSERT_TRUE(PumpUntil([&] { return fmMain->ClientSocket->Connected() && server.Peer; }));
+        net = std::make_unique<LNetProc>(
+            fmMain->Bridge(), [](const std::uint8_t* p, std::size_t n) { fmMain->WriteNetFrame(p, n); }, 1);
+        ASSERT_TRUE(net->Open());
+        fmMain->NetProc = net.get();
+        fmHidData->show();
+    }
+    void TearDown() override {
+        CloseLinks();
+        fmMain->ClientSocket->SetActive(false);
+        TransportTest::TearDown();
+    }
+    LoopbackServer server;
+};
+const Bytes Heartbeat{0x10, 0x02, 0x00, 0x01, 0x01, 0x12, 0x10, 0x03, 0x13};
+} // namespace
+
+TEST_F(NetGlueTest, AFrameGoesOutAndItsReplyComesBack) {
+    fmMain->SendCommand(LCmd(1, 18), true, true);
+    ASSERT_TRUE(PumpUntil([&] { return server.Received.size() == 9; }));
+    EXPECT_EQ(server.Received, Heartbeat);
+    server.Write(UnitReply(18));
+    ASSERT_TRUE(PumpUntil([&] { return frames.size() == 1; }));
+    EXPECT_EQ(frames[0], UnitReply(18));
+    ASSERT_TRUE(PumpUntil([&] { return MonitorLines().size() == 2; }));
+    EXPECT_EQ(MonitorLines(),
+              (QStringList{"NET W 10 02 00 01 01 12 10 03 13 ", "NET R 10 02 01 00 01 12 10 03 13 "}));
+}
+
+TEST_F(NetGlueTest, SplitAndMergedReadsDeliverEveryFrameOnce) {
+    struct Case {
+        const char* name;
+        std::vector<Bytes> segments;
+        std::size_t frames;
+        Bytes first;
+    };
+    const Bytes a = UnitReply(18), b = UnitReply(64, Bytes(44, 7));
+    auto cut = [](const Bytes& f, std::size_t at) {
+        return std::vector<Bytes>{Bytes(f.begin(), f.begin() + at), Bytes(f.begin() + at, f.end())};
+    };
+    Bytes merged = a;
+    merged.insert(merged.end(), b.begin(), b.end());
+    const Case cases[] = {
+        {"tail of 3 bytes", cut(a, 6), 1, a},
+        {"head of 4 bytes", cut(a, 4), 1, a},
+        {"long frame in two", cut(b, 30), 1, b},
+        {"two frames in one read", {merged}, 2, a},
+        {"a frame and the head of the next", cut(merged, 12), 2, a},
+    };
+    for (const auto& c : cases) {
+        frames.clear();
+        server.Received.clear();
+        for (const auto& s : c.segments) {
+            server.Write(s);
+            PumpFor(20ms);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return frames.size() == c.frames; }, 2000ms)) << c.name;
+        EXPECT_EQ(frames[0], c.first) << c.name;
+        EXPECT_TRUE(server.Received.empty()) << c.name << ": a piece of a frame asks for nothing again";
+    }
+}
+
+TEST_F(NetGlueTest, AStrayShortReadAsksForTheLastFrameAgain) {
+    fmMain->SendCommand(LCmd(1, 18), true, true);
+    ASSERT_TRUE(PumpUntil([&] { return server.Received.size() == 9; }));
+    server.Received.clear();
+    fmHidData->bnClearClick(nullptr);
+    server.Write(Bytes{0xAA, 0xBB, 0xCC, 0xDD, 0xEE});
+    ASSERT_TRUE(PumpUntil([&] { return server.Received.size() == 9; }));
+    EXPECT_EQ(server.Received, Heartbeat);
+    ASSERT_TRUE(PumpUntil([&] { return MonitorLines().size() == 2; }));
+    EXPECT_EQ(MonitorLines(), (QStringList{"NET R AA BB CC DD EE ", "NET RW 10 02 00 01 01 12 10 03 13 "}));
+}
+
+TEST_F(NetGlueTest, AReadLinesUpItsFirstFrameAndHandsOverEverything) {
+    // 20 bytes whose length byte is 3: the line shows 11, the link gets all.
+    Bytes chunk = UnitReply(20, Bytes{5, 6});
+    const Bytes next = UnitReply(18);
+    chunk.insert(chunk.end(), next.begin(), next.end());
+    ASSERT_EQ(chunk.size(), 20u);
+    server.Write(chunk);
+    ASSERT_TRUE(PumpUntil([&] { return frames.size() == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return MonitorLines().size() == 1; }));
+    EXPECT_EQ(MonitorLines()[0], "NET R 10 02 01 00 03 14 05 06 10 03 14 ");
+}
+
+TEST_F(NetGlueTest, TheLastCommandBeforeTheCloseStillGoesOut) {
+    fmMain->SendCommand(LCmd(1, 17), true, true);
+    CloseLinks(); // the worker writes what it was given before it stops
+    fmMain->ClientSocket->SetActive(false);
+    ASSERT_TRUE(PumpUntil([&] { return server.PeerClosed; }));
+    PumpFor(20ms);
+    ASSERT_EQ(server.Received.size(), 9u);
+    EXPECT_EQ(server.Received[5], 17);
+}
