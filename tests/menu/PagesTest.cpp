@@ -2,6 +2,8 @@
 
 #include "eq/Plot.h"
 #include "eq/PlotFilter.h"
+#include "link/LCommProc.h"
+#include "platform/WindowBridge.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -225,4 +227,26 @@ TEST_F(PagesTest, BandTableBoxesScrollByTheWheel24PixelsAtATime) {
                       Qt::NoModifier);
     QApplication::sendEvent(box->viewport(), &press);
     EXPECT_TRUE(box->hasFocus() || QApplication::focusWidget() == box);
+}
+
+TEST_F(PagesTest, ASwitchGivesTheSerialLinkOneResendAndAFreshWatch) {
+    LCommProc comm(fmMain->Bridge());
+    fmMain->CommProc = &comm;
+    fmMain->LinkIdleTicks = 3;
+    Click("rzbMenuGain"); // the page shown: nothing
+    EXPECT_EQ(comm.ResendCredits(), 0u);
+    EXPECT_EQ(fmMain->LinkIdleTicks, 3);
+    Click("rzbMenuOut4");
+    EXPECT_EQ(comm.ResendCredits(), 1u);
+    EXPECT_EQ(fmMain->LinkIdleTicks, 0);
+    // The working status and the factory reset wait long for the unit.
+    fmMain->Online = 1;
+    fmMain->Find<LMenuItem>("U01")->Click();
+    EXPECT_EQ(comm.ReplyTimeout(), 10000u);
+    comm.SetTimeout(300);
+    fmMain->StartFactoryReset();
+    EXPECT_EQ(comm.ReplyTimeout(), 10000u);
+    EXPECT_EQ(fmMain->TransferState, 3);
+    fmMain->CommProc = nullptr;
+    fmMain->Online = 0;
 }
