@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(PagesTest, EveryPageButtonShowsItsPanelsAndOnlyThem) {
-    ExpectPage(8); // the volume overview at start
+    ExpectPage(8); // the volume page at start
     for (int page : {0, 1, 2, 3, 4, 5, 6, 7, 8, 3, 0}) {
         Click(QString("rzbMenu") + Suffix[page]);
         ExpectPage(page);
