@@ -113,3 +113,11 @@ void TfmLockPassWord::bnCancelClick() {
     edName->clear();
     done(QDialog::Rejected);
 }
+
+void TfmLockPassWord::Abandon() {
+    tmCheck->SetEnabled(false);
+    tmCmd->SetEnabled(false);
+    edName->clear();
+    if (isVisible())
+        done(QDialog::Rejected);
+}

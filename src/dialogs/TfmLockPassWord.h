@@ -30,6 +30,9 @@ public:
     void bnCancelClick();
     void tmCheckTimer();
     void tmCmdTimer();
+    // The link went while the dialog was up: it closes without touching the
+    // next connection (no disconnect request, no late time-out).
+    void Abandon();
 
     std::int8_t CheckTicks = 0;
     std::uint8_t CheckResult = Pending;

@@ -385,6 +385,8 @@ void TfmMain::Disconnect() {
     // Nothing of the handshake may show up after the link is gone.
     StopTimer(Find<QTimer>("tmProcessShow"));
     StopTimer(Find<QTimer>("tmPts"));
+    if (fmLockPassWord)
+        fmLockPassWord->Abandon();
     if (!connected)
         return;
     if (auto* m = Find<LMenuItem>("UnitIpAddrChange"))

@@ -135,7 +135,8 @@ void AddTopBar(Table& t) {
     }
     t.Add("lbWorkingStatus", LKind::Label, "rzgFunction", 760, 8, 260, 16).Flags(Right | Dim);
     // Left is reset by the layout; it sits at the right end of the bar.
-    t.Add("rzbMenuLink", LKind::BmpButton, "rzgFunction", 1027, 4, 80, 24).Sid("SID_UNLINK");
+    // Its caption names the connection state; the language pass sets it by that.
+    t.Add("rzbMenuLink", LKind::BmpButton, "rzgFunction", 1027, 4, 80, 24);
 }
 
 void AddGraphPanels(Table& t) {

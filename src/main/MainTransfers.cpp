@@ -192,6 +192,10 @@ void TfmMain::SetTransferFilePresenter(LFilePresenter* presenter) {
     FTransfers->Files.Current = presenter;
 }
 
+LFileOperations& TfmMain::FileOperations() {
+    return FTransfers->FileOps;
+}
+
 bool TfmMain::StorePreset(int slot, const QByteArray& name) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(name.constData());
     return Transfers().StorePreset(slot, std::span<const std::uint8_t>(bytes, std::size_t(name.size())));

@@ -339,6 +339,7 @@ void TfmMain::BindHandlers() {
         m->OnClick = [this](QObject* s) { FactoryDefaultClick(s); };
     if (auto* t = Find<QTimer>("tmStartConnect"))
         connect(t, &QTimer::timeout, this, &TfmMain::tmStartConnectTimer);
+    BindMenuHandlers();
     BindStripHandlers();
 }
 
@@ -493,6 +494,8 @@ void TfmMain::FactoryDefaultClick(QObject*) {
 }
 
 void TfmMain::StartFactoryReset() {
+    // The unit restores its memory before it answers.
+    SetLinkTimeout(10000);
     Transfers().StartFactoryReset();
 }
 

@@ -31,6 +31,7 @@ class LNetProc;
 class Plot;
 class LTransferChain;
 class LFilePresenter;
+class LFileOperations;
 class LMainTransferHost;
 class LCmd;
 class LHidController;
@@ -248,6 +249,8 @@ public:
     LTransferChain& Transfers();
     // Where the unit file dialogs go; nullptr restores the standard dialogs.
     void SetTransferFilePresenter(LFilePresenter* presenter);
+    // The File menu's file operations (preset and unit files), behind that presenter.
+    LFileOperations& FileOperations();
 
     // ---- level meters and status replies (MainMeters.cpp)
     // The level reply's payload; one too short to hold the levels is ignored.
@@ -306,6 +309,38 @@ public:
     void tmStartConnectTimer();
     // The connect dialog's entry; until it exists, the demonstration mode is offered.
     std::function<void()> OnStartConnect;
+
+    // ---- main menu and page navigation (MainMenu.cpp, MainPages.cpp)
+    void BindMenuHandlers();
+    void WorkingStatusHelpClick(QObject* Sender);
+    void InfraredCodeClick(QObject* Sender);
+    void Rs232CodeClick(QObject* Sender);
+    void HidDataClick(QObject* Sender);
+    void RvbClick(QObject* Sender);
+    void ToneClick(QObject* Sender);
+    void EchoEbEq1Click(QObject* Sender);
+    void AboutClick(QObject* Sender);
+    void OpenClick(QObject* Sender);
+    void SaveClick(QObject* Sender);
+    // A preset file into the model, the unit and the window; offline nothing is sent.
+    void OpenPresetFile();
+    void SavePresetFile();
+    void Effect1Click(QObject* Sender);
+    void rzbMenuInAClick(QObject* Sender);
+    void rzbEqSelEchoClick(QObject* Sender);
+    // 0 the echo EQ panel, 1 the reverb EQ panel.
+    void ShowEffectEqPage(int page);
+    void isEchoGainEnter(QObject* Sender);
+    void isRvbGainEnter(QObject* Sender);
+    void vrbFftGainMicAClick(QObject* Sender);
+    void vrbFftGainEchoClick(QObject* Sender);
+    // The band-table scroll boxes; the wheel is always marked handled.
+    void scbPeqInAMouseWheelDown(QObject* Sender, bool& Handled);
+    void scbPeqInAMouseWheelUp(QObject* Sender, bool& Handled);
+    void scbPeqInAMouseActivate(QObject* Sender);
+    // The texts that name a state (connection, working status, microphone
+    // link, on/off and mono/stereo buttons), as of now.
+    void ApplyStateTexts();
 
     // ---- connection: reply dispatch, handshake, connect operations, link
     // watch and the main window's timers (MainConnection.cpp)

@@ -261,6 +261,16 @@ TEST_F(LockedUnitTest, WrongPasswordIsRefusedAndCancelDropsTheLink) {
     EXPECT_EQ(sim.CountReceived(MCS_ASK_PARAM_BLOCK), 0);
 }
 
+TEST_F(LockedUnitTest, LinkLostWhileAskingClosesTheUnlockDialog) {
+    Submit("ab12");
+    fmMain->Disconnect(); // as the watch or a link error does
+    EXPECT_FALSE(fmLockPassWord->isVisible());
+    EXPECT_FALSE(fmLockPassWord->tmCheck->Enabled());
+    EXPECT_FALSE(fmLockPassWord->tmCmd->Enabled());
+    QTest::qWait(400);
+    EXPECT_FALSE(Timer("tmDisconnect")->isActive());
+}
+
 TEST_F(EndToEndTest, SilentUnitIsDroppedAtTheSixthTickAndTheDialogReturns) {
     PlugUsb();
     ASSERT_TRUE(Connect());

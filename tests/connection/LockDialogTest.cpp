@@ -172,6 +172,15 @@ TEST_F(UnlockTest, CloseBoxAndEscActAsCancel) {
     EXPECT_FALSE(dlg.isVisible());
 }
 
+TEST_F(UnlockTest, AbandonedWhilePendingItClosesAndRequestsNothing) {
+    Submit("9071");
+    dlg.Abandon();
+    EXPECT_FALSE(dlg.isVisible());
+    clock.Advance(5s);
+    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_EQ(rec.disconnects, 0);
+}
+
 TEST_F(UnlockTest, EnterActsAsOk) {
     dlg.edName->setFocus();
     QTest::keyClicks(dlg.edName, "9071");
