@@ -334,6 +334,7 @@ void TfmMain::BindHandlers() {
         m->OnClick = [this](QObject* s) { FactoryDefaultClick(s); };
     if (auto* t = Find<QTimer>("tmStartConnect"))
         connect(t, &QTimer::timeout, this, &TfmMain::tmStartConnectTimer);
+    BindEqHandlers();
 }
 
 // ------------------------------------------------------------------ lifetime
@@ -606,10 +607,6 @@ void TfmMain::RefreshGainViews() {
     for (const char* n : {"fftGainInA", "fftGainInC", "fftGainOut5"})
         if (auto* g = Find<LMyFFTDraw>(n))
             g->UpdateCurvePage();
-}
-
-void TfmMain::ClearEqSelection() {
-    // The band tables and curves arrive with their own modules.
 }
 
 void TfmMain::ApplyUnitParameters() {
