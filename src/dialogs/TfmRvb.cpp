@@ -71,12 +71,13 @@ TfmRvb::TfmRvb(QWidget* parent) : LSecondaryWindow("fmRvb", parent) {
         const char* caption;
         QPoint at;
         std::vector<int> families;
+        int width = 0; // 0: as wide as the columns
     };
     const GroupSpec groups[] = {
         {"rzgDiffusion", "Diffusion", {10, 10}, {Delay0, Delay4, Gain0, Gain4}},
         {"rzgTank", "Tank", {10, 246}, {ApGain0, ApDelay0, TankDelay0}},
-        {"rzgLeftOutDelay", "Left Output Delay", {10, 482}, {LeftOutDelay0}},
-        {"rzgRightOutDelay", "Right Output Delay", {386, 482}, {RightOutDelay0}},
+        {"rzgLeftOutDelay", "Left Output Delay", {10, 482}, {LeftOutDelay0}, 434},
+        {"rzgRightOutDelay", "Right Output Delay", {454, 482}, {RightOutDelay0}, 434},
     };
     using Handler = void (TfmRvb::*)(QObject*);
     const Handler handlers[] = {
@@ -87,9 +88,10 @@ TfmRvb::TfmRvb(QWidget* parent) : LSecondaryWindow("fmRvb", parent) {
         int columns = 0;
         for (int fi : g.families)
             columns += families[fi].Count;
-        auto* panel =
-            MakeGroup(this, g.name, g.caption, QRect(g.at, QSize(columns * ColumnWidth + 16, GroupHeight)));
-        int x = 8;
+        const int natural = columns * ColumnWidth + 16;
+        const int width = std::max(natural, g.width);
+        auto* panel = MakeGroup(this, g.name, g.caption, QRect(g.at, QSize(width, GroupHeight)));
+        int x = 8 + (width - natural) / 2;
         for (int fi : g.families) {
             const RvbFamily& f = families[fi];
             for (int i = 0; i < f.Count; ++i, x += ColumnWidth) {
