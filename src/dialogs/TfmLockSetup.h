@@ -1,11 +1,38 @@
 #pragma once
+// The lock-setup dialog: sends a new lock password to the unit, then drops
+// the connection.
 #include "dialogs/LSecondaryWindow.h"
+#include "dialogs/LockPassword.h"
+#include "platform/LTimer.h"
 
-// Created at start-up in its place in the order; its content comes with its own work.
+#include <memory>
+
+class LBmpButton;
+class LLabel;
+class QLineEdit;
+
 class TfmLockSetup : public LSecondaryWindow {
     Q_OBJECT
 public:
-    explicit TfmLockSetup(QWidget* parent = nullptr) : LSecondaryWindow("fmLockSetup", parent) {}
+    explicit TfmLockSetup(QWidget* parent = nullptr);
+    ~TfmLockSetup() override;
+
+    LockDialogHost Host;
+    void UseClock(TimerClock& clock);
+
+    void FormShow() override;
+    void RzBmpButton1Click();
+    void btnExitClick();
+    void tmCloseTimer();
+
+    LLabel* lblLockPassword = nullptr;
+    QLineEdit* edName = nullptr;
+    LBmpButton* btnOK = nullptr;
+    LBmpButton* btnExit = nullptr;
+    std::unique_ptr<LTimer> tmClose;
+
+protected:
+    void reject() override { btnExitClick(); }
 };
 
 inline TfmLockSetup* fmLockSetup = nullptr;

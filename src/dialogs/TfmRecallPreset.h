@@ -1,11 +1,12 @@
 #pragma once
-#include "dialogs/LSecondaryWindow.h"
+#include "dialogs/LPresetList.h"
 
-// Created at start-up in its place in the order; its content comes with its own work.
-class TfmRecallPreset : public LSecondaryWindow {
+// The factory preset F01 and the user presets U01..U16 to recall.
+class TfmRecallPreset : public LPresetList {
     Q_OBJECT
 public:
-    explicit TfmRecallPreset(QWidget* parent = nullptr) : LSecondaryWindow("fmRecallPreset", parent) {}
+    explicit TfmRecallPreset(QWidget* parent = nullptr)
+        : LPresetList("fmRecallPreset", true, "SID_RECALL_PRESET", parent) {}
 };
 
 inline TfmRecallPreset* fmRecallPreset = nullptr;

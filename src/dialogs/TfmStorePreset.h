@@ -1,11 +1,12 @@
 #pragma once
-#include "dialogs/LSecondaryWindow.h"
+#include "dialogs/LPresetList.h"
 
-// Created at start-up in its place in the order; its content comes with its own work.
-class TfmStorePreset : public LSecondaryWindow {
+// The user presets U01..U16 to store into.
+class TfmStorePreset : public LPresetList {
     Q_OBJECT
 public:
-    explicit TfmStorePreset(QWidget* parent = nullptr) : LSecondaryWindow("fmStorePreset", parent) {}
+    explicit TfmStorePreset(QWidget* parent = nullptr)
+        : LPresetList("fmStorePreset", false, "SID_SAVE_PRESET", parent) {}
 };
 
 inline TfmStorePreset* fmStorePreset = nullptr;

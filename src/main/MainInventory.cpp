@@ -135,7 +135,8 @@ void AddTopBar(Table& t) {
     }
     t.Add("lbWorkingStatus", LKind::Label, "rzgFunction", 760, 8, 260, 16).Flags(Right | Dim);
     // Left is reset by the layout; it sits at the right end of the bar.
-    t.Add("rzbMenuLink", LKind::BmpButton, "rzgFunction", 1027, 4, 80, 24).Sid("SID_UNLINK");
+    // Its caption names the connection state; the language pass sets it by that.
+    t.Add("rzbMenuLink", LKind::BmpButton, "rzgFunction", 1027, 4, 80, 24);
 }
 
 void AddGraphPanels(Table& t) {
@@ -224,6 +225,8 @@ void AddGraphPanels(Table& t) {
                 .Text(scaleTexts[k])
                 .Flags(Small | Right | (k == 0 ? ValueText : Dim));
         t.Add("pbLevelBackup" + s, LKind::LevelBar, panel, 1070, 36, 14, 210);
+        // The meter's dB caption: hidden, set by every level reply all the same.
+        t.Add("Label" + s.right(1), LKind::Label, panel, 1040, 248, 40, 10).Flags(Small | Hidden);
     }
 
     // Effect page: echo EQ and reverb EQ graphs side by side.

@@ -80,6 +80,8 @@ void CreateSecondaryWindows() {
     Make(fmIrCode);
     Make(fmNetworkSetup);
     Make(fmChangeIp);
+    if (fmMain)
+        fmMain->WireConnectionWindows();
 }
 
 void CreateWindows(LSingleInstance* guard, LSplash* splash) {

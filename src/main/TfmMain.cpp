@@ -6,8 +6,11 @@
 #include "dialogs/TfmExit.h"
 #include "dialogs/TfmFactory.h"
 #include "dialogs/TfmInformation.h"
+#include "dialogs/TfmRecallPreset.h"
+#include "dialogs/TfmStorePreset.h"
 #include "eq/Plot.h"
 #include "eq/PlotFilter.h"
+#include "link/LTransferChain.h"
 #include "main/LSingleInstance.h"
 #include "main/LSplash.h"
 #include "main/MainInventory.h"
@@ -78,6 +81,8 @@ TfmMain::TfmMain(LSingleInstance* instanceGuard, LSplash* splash, QWidget* paren
     BuildFromInventory();
     BindHandlers();
     CreateTransport();
+    CreateConnection();
+    CreateTransfers();
     if (FGuard)
         connect(FGuard, &LSingleInstance::RaiseRequested, this, &TfmMain::BringToFront);
     FormCreate();
@@ -334,6 +339,7 @@ void TfmMain::BindHandlers() {
         m->OnClick = [this](QObject* s) { FactoryDefaultClick(s); };
     if (auto* t = Find<QTimer>("tmStartConnect"))
         connect(t, &QTimer::timeout, this, &TfmMain::tmStartConnectTimer);
+    BindMenuHandlers();
 }
 
 // ------------------------------------------------------------------ lifetime
@@ -465,11 +471,8 @@ void TfmMain::closeEvent(QCloseEvent* e) {
 }
 
 void TfmMain::CloseLinks() {
-    // The links are created by the connection code, which closes and deletes
-    // them here in the order serial, USB, network.
-    CommProc = nullptr;
-    UsbProc = nullptr;
-    NetProc = nullptr;
+    // Serial, USB, network, in that order (MainConnection.cpp).
+    DropLinks();
 }
 
 void TfmMain::ExitClick(QObject*) {
@@ -490,11 +493,9 @@ void TfmMain::FactoryDefaultClick(QObject*) {
 }
 
 void TfmMain::StartFactoryReset() {
-    TransferState = 3;
-    if (auto* t = Find<QTimer>("tmInLevelDet"))
-        t->stop();
-    SetLinkIdleLimit(15);
-    // The reset command itself goes out through the send routine of the links.
+    // The unit restores its memory before it answers.
+    SetLinkTimeout(10000);
+    Transfers().StartFactoryReset();
 }
 
 void TfmMain::tmStartConnectTimer() {
@@ -585,8 +586,16 @@ void TfmMain::ApplyPlan(const MainLayoutPlan& plan) {
 
 // ------------------------------------------------------------------ fill
 
-void TfmMain::SetRecallPresetName(int, const QString&) {}
-void TfmMain::SetStorePresetName(int, const QString&) {}
+// The model's names are its bytes, one character each.
+void TfmMain::SetRecallPresetName(int row, const QString& name) {
+    if (fmRecallPreset)
+        fmRecallPreset->SetPresetName(row, name.toLatin1());
+}
+
+void TfmMain::SetStorePresetName(int row, const QString& name) {
+    if (fmStorePreset)
+        fmStorePreset->SetPresetName(row, name.toLatin1());
+}
 
 void TfmMain::RefreshGainViews() {
     auto copySum = [this](int from, int to) {
@@ -632,6 +641,8 @@ void TfmMain::ApplyUnitParameters() {
     if (UnitControl)
         if (auto* l = Find<LLabel>("lbPstName"))
             l->SetCaption(UnitControl->GetPresetNameText());
+    if (UnitControl)
+        ApplyEffectParameters(*UnitControl);
     // Each channel's composite curve; the strips compute the bands into them.
     for (int c = 0; c < 9; ++c)
         if (FPlots[c])

@@ -6,6 +6,7 @@
 #include "main/MainLayout.h"
 #include "platform/Controls.h"
 #include "platform/ControlsIndex.h"
+#include "protocol/LCmd.h"
 #include "protocol/LUnitControl.h"
 
 #include <QByteArray>
@@ -28,6 +29,11 @@ class LUsbProc;
 class LCommProc;
 class LNetProc;
 class Plot;
+class LTransferChain;
+class LFilePresenter;
+class LFileOperations;
+class LMainTransferHost;
+class LCmd;
 class LHidController;
 class LHidDevice;
 class LClientSocket;
@@ -36,6 +42,7 @@ class FrameAssembler;
 struct LinkMessage;
 struct HidDeviceInfo;
 struct ControlSpec;
+struct LinkMessage;
 
 class TfmMain : public QMainWindow, public ILUnitHost {
     Q_OBJECT
@@ -90,6 +97,44 @@ public:
     void RefreshGainViews();
     void SetLinkIdleLimit(int ticks) { LinkIdleLimit = ticks; }
 
+    // ---- preset and unit transfers (MainTransfers.cpp)
+    // True once the unit has taken the store; false offline or cut short.
+    bool StorePreset(int slot, const QByteArray& name);
+    void RecallPreset(int preset);
+    void UploadUnit();
+    void ReadStoredPreset(int slot);
+    void DownloadNextPreset();
+    // Reads a unit file and writes its stored presets into the unit.
+    void DownloadUnitFile();
+    void SetWorkStatus(int value);
+    void SetUnitIp(std::uint32_t address);
+    void OnAckReply();
+    void OnUnitHeaderReply(std::span<const std::uint8_t> payload);
+    void OnPresetBlockReply(std::span<const std::uint8_t> payload);
+    void OnDownloadReply(std::span<const std::uint8_t> payload);
+    // The link went: a running transfer ends and the windows are given back.
+    void TransfersLinkLost();
+    void tmUploadTimer();
+    void UploadClick(QObject* Sender);
+    void DownloadClick(QObject* Sender);
+    void MemorizeClick(QObject* Sender);
+    void bStoreClick(QObject* Sender);
+    void bRecallClick(QObject* Sender);
+    LTransferChain& Transfers();
+    // Where the unit file dialogs go; nullptr restores the standard dialogs.
+    void SetTransferFilePresenter(LFilePresenter* presenter);
+    // The File menu's file operations (preset and unit files), behind that presenter.
+    LFileOperations& FileOperations();
+
+    // ---- level meters and status replies (MainMeters.cpp)
+    // The level reply's payload; one too short to hold the levels is ignored.
+    void OnLevelReply(std::span<const std::uint8_t> payload);
+    void OnCompLedReply(std::uint8_t bits);
+    void OnInputStatusReply(std::uint8_t bits);
+    // The music input buttons' caption colours for a present and an absent signal.
+    static QColor InputOnColor();
+    static QColor InputOffColor();
+
     // ---- transport: send routine, link setters, dispatcher, writers, HID
     // and socket events, traffic lines (MainTransport.cpp)
     void SetLinkTimeout(std::uint32_t ms);
@@ -114,7 +159,8 @@ public:
     void HidCtlDeviceChange();
     bool HidCtlEnumerate(const HidDeviceInfo& device, int index);
     void HidCtlDeviceUnplug(LHidDevice& device);
-    void HidCtlDeviceData(LHidDevice& device, std::uint8_t reportId, const std::uint8_t* data, std::size_t size);
+    void HidCtlDeviceData(LHidDevice& device, std::uint8_t reportId, const std::uint8_t* data,
+                          std::size_t size);
     void HidCtlDeviceDataError(LHidDevice& device, const std::string& error);
     // Client socket events.
     void ClientSocketConnecting();
@@ -137,6 +183,92 @@ public:
     void tmStartConnectTimer();
     // The connect dialog's entry; until it exists, the demonstration mode is offered.
     std::function<void()> OnStartConnect;
+
+    // ---- main menu and page navigation (MainMenu.cpp, MainPages.cpp)
+    void BindMenuHandlers();
+    void WorkingStatusHelpClick(QObject* Sender);
+    void InfraredCodeClick(QObject* Sender);
+    void Rs232CodeClick(QObject* Sender);
+    void HidDataClick(QObject* Sender);
+    void RvbClick(QObject* Sender);
+    void ToneClick(QObject* Sender);
+    void EchoEbEq1Click(QObject* Sender);
+    void AboutClick(QObject* Sender);
+    void OpenClick(QObject* Sender);
+    void SaveClick(QObject* Sender);
+    // A preset file into the model, the unit and the window; offline nothing is sent.
+    void OpenPresetFile();
+    void SavePresetFile();
+    void Effect1Click(QObject* Sender);
+    // Sets the effect section's controls from the model, sending nothing.
+    void ApplyEffectParameters(const LUnitControl& model);
+    void rzbMenuInAClick(QObject* Sender);
+    void rzbEqSelEchoClick(QObject* Sender);
+    // 0 the echo EQ panel, 1 the reverb EQ panel.
+    void ShowEffectEqPage(int page);
+    void isEchoGainEnter(QObject* Sender);
+    void isRvbGainEnter(QObject* Sender);
+    void vrbFftGainMicAClick(QObject* Sender);
+    void vrbFftGainEchoClick(QObject* Sender);
+    // The band-table scroll boxes; the wheel is always marked handled.
+    void scbPeqInAMouseWheelDown(QObject* Sender, bool& Handled);
+    void scbPeqInAMouseWheelUp(QObject* Sender, bool& Handled);
+    void scbPeqInAMouseActivate(QObject* Sender);
+    // The texts that name a state (connection, working status, microphone
+    // link, on/off and mono/stereo buttons), as of now.
+    void ApplyStateTexts();
+
+    // ---- connection: reply dispatch, handshake, connect operations, link
+    // watch and the main window's timers (MainConnection.cpp)
+    // Binds the timers and handlers; the constructor runs it.
+    void CreateConnection();
+    // Hands the connection's entries to the secondary windows once they exist.
+    void WireConnectionWindows();
+    void OnLinkFrameMessage(const LinkMessage& message);
+    void OnLinkErrorMessage(const LinkMessage& message);
+    void ConnectCom();
+    void ConnectUsb();
+    void ConnectNet();
+    void Disconnect();
+    void SetDeviceAddress(int address) { DeviceAddress = address; }
+    bool HasHidDevice() const;
+    bool HasUnitIp() const { return UnitIp != 0; }
+    void SetComPortName(const QString& name, const QString& path);
+    std::uint32_t GetUnitIp() const { return UnitIp; }
+    void AssignUnitIp(std::uint32_t ip);
+    void SetAutoIp(bool value) { AutoIp = value; }
+    void OnScanReply(int sender, const ByteSeq& payload);
+    void OnIdentityReply(int sender, const ByteSeq& payload);
+    void OnStatusReply(int sender, const ByteSeq& payload);
+    void OnUploadStartReply(int sender, const ByteSeq& payload);
+    void OnCurrentPresetReply(std::uint8_t preset);
+    void OnPresetNameReply(int sender, const ByteSeq& payload);
+    void OnParamBlockReply(int sender, const ByteSeq& payload);
+    void OnUnitIpReply(int sender, const ByteSeq& payload);
+    void tmCheckLinkTimer();
+    void rzbMenuLinkClick();
+    void tmComScanTimer();
+    void tmDisconnectTimer();
+    void tmLinkBrokenTimer();
+    void tmPollingTimer();
+    void tmInLevelDetTimer();
+    void tmPtsTimer();
+    void tmProcessShowTimer();
+    void LinkIpAddrSettingClick();
+    void UnitIpAddrChangeClick();
+    void LockSetupClick();
+    // Replies the transfers act on (codes 1, 25, 37, 40) and the level and
+    // status replies (64, 65, 66); the sender is address 1.
+    std::function<void(const LCmd& reply)> OnTransferReply;
+    std::function<void(const LCmd& reply)> OnMeterReply;
+    // The device path of ComPortName (the port the serial connect opens).
+    QString ComPortPath;
+    // The generation of the open link's messages; 0 with none open.
+    std::uint64_t LinkGeneration() const;
+    // Closes and deletes every open link; all connection flags are cleared.
+    void DropLinks();
+    // No stale level while polling is stopped.
+    void ClearLevelMeters();
 
     // ---- controls by name (case-insensitive, class checked)
     template <class T> T* Find(const QString& name) const { return FIndex.Find<T>(name); }
@@ -223,6 +355,10 @@ private:
     // Follows the socket's byte stream on the main thread, to tell a stray
     // short read from a piece of a frame.
     std::shared_ptr<FrameAssembler> FNetStream;
+
+    void CreateTransfers();
+    // Shared, so that the window's destructor needs no complete type.
+    std::shared_ptr<LMainTransferHost> FTransfers;
 
     void BuildFromInventory();
     QObject* CreateControl(const ControlSpec& spec, QWidget* parent);

@@ -46,39 +46,8 @@ void TfmMain::ApplyLanguage() {
         else if (auto* m = qobject_cast<LMenuItem*>(o))
             m->SetCaption(text);
     };
-    auto down = [this](const QString& name) {
-        auto* b = Find<LBmpButton>(name);
-        return b && b->Down();
-    };
 
-    // State rows.
-    set("Connect", GetSidText(Linked == 1 ? "SID_DISCONNECT" : "SID_CONNECT"));
-    set("rzbMenuLink", GetSidText(Linked == 1 ? "SID_LINK" : "SID_UNLINK"));
-    const int status = UnitControl ? UnitControl->GetWorkStatus() : -1;
-    const char* const statusSid[] = {"SID_MEMORIZE", "SID_FORGET", "SID_U01"};
-    if (status >= 0 && status <= 2)
-        set("lbWorkingStatus", GetSidText("SID_WORK_STATUS") + " : " + GetSidText(statusSid[status]));
-    auto* andB = Find<LPowerButton>("vrbMicAandB");
-    const bool linked = UnitControl && UnitControl->GetMicLink() == 1;
-    set("rzbMenuInA", GetSidText(linked ? "SID_VOL_MIC" : "SID_PANEL_MICA"));
-    if (auto* b = Find<QWidget>("rzbMenuInB"))
-        b->setEnabled(!linked);
-    set("lbFftChannelInA", GetSidText(linked ? "SID_VOL_MIC" : "SID_PANEL_MICA"));
-    set("lbGainInA", GetSidText(andB && andB->Active() ? "SID_MIC_LEVEL" : "SID_MICA_LEVEL"));
-    for (const char* s : {"InA", "InB"}) {
-        set(QString("rzbInv") + s,
-            GetSidText(down(QString("rzbInv") + s) ? "SID_MIC_INV_ON" : "SID_MIC_INV_OFF"));
-        set(QString("rzbGate") + s,
-            GetSidText(down(QString("rzbGate") + s) ? "SID_MIC_GATE_ON" : "SID_MIC_GATE_OFF"));
-    }
-    set("rzbGateInC", GetSidText(down("rzbGateInC") ? "SID_MUSIC_GATE_ON" : "SID_MUSIC_GATE_OFF"));
-    for (int d = 1; d <= 4; ++d) {
-        const QString name = QString("rzbPhaseOut%1").arg(d);
-        set(name, GetSidText(QString("SID_OUT%1_INV_%2").arg(d).arg(down(name) ? "ON" : "OFF")));
-    }
-    const bool stereo = down("rzbEchoStereo");
-    set("lbEchoRepeat", GetSidText(stereo ? "SID_OUT5_REPEAT_STEREO" : "SID_OUT5_REPEAT_MONO"));
-    set("lbEchoDelay", GetSidText(stereo ? "SID_OUT5_DELAY_STEREO" : "SID_OUT5_DELAY_MONO"));
+    ApplyStateTexts();
 
     // Fixed rows: every control whose row names a text id.
     for (const ControlSpec& s : MainInventory())

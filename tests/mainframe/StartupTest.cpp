@@ -2,6 +2,7 @@
 #include "dialogs/TfmExit.h"
 #include "dialogs/TfmFactory.h"
 #include "dialogs/TfmInformation.h"
+#include "dialogs/TfmNetwork.h"
 #include "protocol/Constants.h"
 
 #include <QCloseEvent>
@@ -72,7 +73,7 @@ TEST_F(MainWindowTest, TextsOnShowAreSimplifiedChinese) {
                           {"rzbInvInA", "正相"},
                           {"rzbGateInC", "关"},
                           {"rzbPhaseOut2", "正相"},
-                          {"lbEchoRepeat", "左重复"},
+                          {"lbEchoRepeat", "重复"}, // the default image's echo is mono
                           {"lbFftChannelInA", " 话筒"},
                           {"bStore", "保存到机器"}};
     for (const Case& c : cases) {
@@ -166,11 +167,13 @@ TEST_F(MainWindowTest, FactoryOkAfterTheUnitWentAwaySendsNothing) {
     EXPECT_FALSE(fmFactory->isVisible());
 }
 
-TEST_F(MainWindowTest, StartTimerOffersTheDemonstrationWhenNoUnitIsThere) {
+TEST_F(MainWindowTest, StartTimerRunsTheLinkButtonWhileNoUnitIsOnline) {
+    // No network candidate and no ports: the search may reach nothing.
+    fmMain->UnitIp = 0;
+    fmNetwork->Host.ListPorts = [] { return std::vector<SerialPortEntry>{}; };
     fmMain->tmStartConnectTimer();
     EXPECT_FALSE(fmMain->Find<QTimer>("tmStartConnect")->isActive());
-    EXPECT_EQ(presenter.modal, QStringList{"fmInformation"});
-    EXPECT_EQ(fmInformation->lbMessage->Caption(), "未发现USB硬件，确认进入演示模式。");
+    EXPECT_EQ(presenter.modal, QStringList{"fmNetwork"});
 
     int asked = 0;
     fmMain->OnStartConnect = [&] { ++asked; };

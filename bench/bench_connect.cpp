@@ -1,0 +1,171 @@
+// From opening the network link to the filled main window, against the
+// simulated unit on loopback TCP, beside the sum of the round trips the same
+// exchanges take on a bare socket: the wire's own minimum. The ratio is the
+// editor's overhead.
+#include "dialogs/TfmNetwork.h"
+#include "dialogs/TfmProcess.h"
+#include "main/MainApplication.h"
+#include "main/MainWindows.h"
+#include "main/TfmMain.h"
+#include "platform/ControlsPresenter.h"
+#include "platform/LClientSocket.h"
+#include "protocol/Commands.h"
+#include "support/SimTransports.h"
+#include "support/SimUnit.h"
+
+#include <QApplication>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_connect";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto* a = new QApplication(argc, argv);
+        PrepareApplication(*a);
+        return a;
+    }();
+    return *app;
+}
+
+// Modal windows are shown and left to the event loop.
+struct OpenPresenter : LPresenter {
+    int ShowModal(QWidget* w) override {
+        w->show();
+        return 0;
+    }
+    void Show(QWidget* w) override { w->show(); }
+};
+
+// The exchanges of the handshake, in order.
+std::vector<std::pair<std::uint8_t, SimBytes>> HandshakeCommands() {
+    std::vector<std::pair<std::uint8_t, SimBytes>> c = {{MCS_SCAN, {}},
+                                                        {MCS_ASK_IDENTITY, {}},
+                                                        {MCS_ASK_STATUS, {}},
+                                                        {MCS_ASK_PRESET_FLAGS, {}},
+                                                        {MCS_ASK_PRESET, {}}};
+    for (std::uint8_t n = 0; n < 16; ++n)
+        c.push_back({MCS_ASK_PRESET_NAME, {n}});
+    for (std::uint8_t b = 0; b < 32; ++b)
+        c.push_back({MCS_ASK_PARAM_BLOCK, {b}});
+    return c;
+}
+
+// One reply frame off a bare socket.
+bool ReadFrame(QTcpSocket& s) {
+    QByteArray got;
+    while (true) {
+        if (s.bytesAvailable() == 0 && !s.waitForReadyRead(2000))
+            return false;
+        got += s.readAll();
+        if (got.size() >= 5 && got.size() >= static_cast<qsizetype>(static_cast<std::uint8_t>(got[4]) + 8))
+            return true;
+    }
+}
+
+// Sum of the round trips, in seconds; negative on failure.
+double WireMinimum(quint16 port) {
+    QTcpSocket s;
+    s.connectToHost("127.0.0.1", port);
+    if (!s.waitForConnected(2000))
+        return -1;
+    s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    double sum = 0;
+    for (const auto& [code, payload] : HandshakeCommands()) {
+        const SimBytes frame = SimUnit::PackFrame(0, 1, code, payload);
+        const auto t0 = Clock::now();
+        s.write(reinterpret_cast<const char*>(frame.data()), static_cast<qint64>(frame.size()));
+        if (!ReadFrame(s))
+            return -1;
+        sum += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    s.disconnectFromHost();
+    return sum;
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (Clock::now() > end)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+void BM_ConnectToFilledWindow(benchmark::State& state) {
+    App();
+    OpenPresenter presenter;
+    SetPresenter(&presenter);
+    SimUnit sim;
+    SimThreadHost host(sim);
+    if (!host.ListenTcp()) {
+        state.SkipWithError("no loopback port");
+        return;
+    }
+    CreateWindows();
+    fmMain->Find<QTimer>("tmStartConnect")->stop();
+    fmMain->NetAddress = "127.0.0.1";
+    fmMain->NetPort = host.Port();
+    fmMain->UnitIp = 0x7F000001;
+    auto filled = [] {
+        return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() && !fmProcess->isVisible();
+    };
+    double editor = 0, wire = 0;
+    for (auto _ : state) {
+        fmMain->ActivateNetLink();
+        if (!WaitFor([] { return fmMain->ClientSocket->Connected(); }, 3000)) {
+            state.SkipWithError("socket did not connect");
+            break;
+        }
+        fmMain->SetDeviceAddress(DefaultDeviceAddress);
+        const auto t0 = Clock::now();
+        fmMain->ConnectNet();
+        if (!WaitFor(filled, 10000)) {
+            state.SkipWithError("handshake did not finish");
+            break;
+        }
+        const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(took);
+        editor += took;
+        fmMain->Disconnect();
+        fmNetwork->ConnectedFlag = 0;
+        WaitFor([&] { return host.ClientCount() == 0; }, 2000);
+        const double w = WireMinimum(host.Port());
+        if (w < 0) {
+            state.SkipWithError("bare socket exchange failed");
+            break;
+        }
+        wire += w;
+        WaitFor([&] { return host.ClientCount() == 0; }, 2000);
+    }
+    // The fill alone, for comparison.
+    const auto f0 = Clock::now();
+    fmMain->ApplyUnitParameters();
+    const double fill = std::chrono::duration<double>(Clock::now() - f0).count();
+    const double n = static_cast<double>(state.iterations());
+    if (n > 0 && wire > 0) {
+        state.counters["exchanges"] = static_cast<double>(HandshakeCommands().size());
+        state.counters["editor_ms"] = 1000 * editor / n;
+        state.counters["wire_ms"] = 1000 * wire / n;
+        state.counters["overhead_ratio"] = editor / wire;
+        state.counters["fill_ms"] = 1000 * fill;
+    }
+    DestroyWindows();
+    SetPresenter(nullptr);
+}
+BENCHMARK(BM_ConnectToFilledWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace

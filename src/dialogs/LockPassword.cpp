@@ -1,0 +1,54 @@
+#include "dialogs/LockPassword.h"
+
+#include "platform/ControlsPresenter.h"
+
+#include <QByteArray>
+#include <QLineEdit>
+#include <QMessageBox>
+
+std::optional<std::string> LockPasswordFromText(const QString& text) {
+    if (text.size() != LockPasswordLength)
+        return std::nullopt;
+    std::string bytes;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u > 0x7e)
+            return std::nullopt;
+        bytes.push_back(static_cast<char>(u >= 'a' && u <= 'z' ? u - 'a' + 'A' : u));
+    }
+    return bytes;
+}
+
+QString DefaultLockPassword() {
+    const QString fromEnv = QString::fromLocal8Bit(qgetenv("KQS_LOCK_PASSWORD"));
+    if (auto pw = LockPasswordFromText(fromEnv))
+        return QString::fromLatin1(pw->data(), static_cast<qsizetype>(pw->size()));
+    return QString::fromLatin1(FactoryLockPassword);
+}
+
+void ShowLockMessage(const QString& text, bool info) {
+    QMessageBox box(info ? QMessageBox::Information : QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+    box.setObjectName("LockMessage");
+    Presenter().ShowModal(&box);
+}
+
+QLineEdit* NewLockPasswordBox(QWidget* parent, std::function<void()> onEnter) {
+    auto* ed = new QLineEdit(parent);
+    ed->setObjectName("edName");
+    ed->setMaxLength(LockPasswordLength);
+    ed->setEchoMode(QLineEdit::Password);
+    ed->setAlignment(Qt::AlignCenter);
+    QObject::connect(ed, &QLineEdit::textEdited, ed, [ed](const QString& t) {
+        const QString up = t.toUpper();
+        if (up != t) {
+            const int pos = ed->cursorPosition();
+            ed->setText(up);
+            ed->setCursorPosition(pos);
+        }
+    });
+    QObject::connect(ed, &QLineEdit::returnPressed, ed, [f = std::move(onEnter)] {
+        if (f)
+            f();
+    });
+    return ed;
+}

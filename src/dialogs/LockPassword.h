@@ -1,0 +1,46 @@
+#pragma once
+// The operation lock's password: four printable ASCII characters, letters in
+// upper case, exactly the four bytes the unit compares.
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+inline constexpr int LockPasswordLength = 4;
+
+// The four bytes to send, or nothing when the text is not four printable
+// ASCII characters. Letters become upper case.
+[[nodiscard]] std::optional<std::string> LockPasswordFromText(const QString& text);
+
+// The password the lock-setup dialog suggests: KQS_LOCK_PASSWORD when it is a
+// valid password, else the unit's own default.
+[[nodiscard]] QString DefaultLockPassword();
+
+inline constexpr const char* FactoryLockPassword = "9071";
+inline constexpr const char* PasswordErrorText = "Password Error!!";
+inline constexpr const char* CheckTimeOutText = "Check Time Out!";
+inline constexpr const char* PasswordFormText =
+    "The password has exactly 4 characters (letters, digits, signs).";
+
+class LCmd;
+
+// What the lock dialogs need of the main window; unset entries do nothing.
+struct LockDialogHost {
+    // The send routine, framed.
+    std::function<void(const LCmd& cmd, bool force)> SendCommand;
+    std::function<int()> GetDeviceAddress;
+    // Enables the main window's tmDisconnect.
+    std::function<void()> EnableDisconnect;
+    // A message to the operator (information icon when info is set).
+    std::function<void(const QString& text, bool info)> Message;
+};
+
+// The standard message: a message box through the presenter.
+void ShowLockMessage(const QString& text, bool info);
+
+class QLineEdit;
+class QWidget;
+// The masked four-character box both dialogs use: letters become upper
+// case as they are typed; Enter runs onEnter.
+QLineEdit* NewLockPasswordBox(QWidget* parent, std::function<void()> onEnter);

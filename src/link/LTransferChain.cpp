@@ -1,0 +1,304 @@
+#include "link/LTransferChain.h"
+
+#include "protocol/Commands.h"
+#include "protocol/LUnitControl.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int LongTimeout = 10000;
+constexpr int ShortTimeout = 5000;
+constexpr int LongIdleLimit = 15;
+constexpr int IdleLimit = 5;
+constexpr int LastBlock = 31;
+constexpr int UserSlots = 16;
+} // namespace
+
+std::uint8_t LTransferChain::Address() const {
+    return static_cast<std::uint8_t>(FHost.GetDeviceAddress());
+}
+
+void LTransferChain::Send(const LCmd& cmd, bool acknowledged) {
+    if (acknowledged)
+        FAckPending = true;
+    FHost.SendCommand(cmd, true, true);
+}
+
+void LTransferChain::SendCmd(std::uint8_t code, bool acknowledged) {
+    Send(CM_MCS_CMD(Address(), code), acknowledged);
+}
+
+void LTransferChain::SendCmd(std::uint8_t code, std::uint8_t data, bool acknowledged) {
+    Send(CM_MCS_CMD(Address(), code, data), acknowledged);
+}
+
+bool LTransferChain::StorePreset(int slot, std::span<const std::uint8_t> name) {
+    LUnitControl* model = FHost.Model();
+    if (!FHost.IsOnline() || !model || slot < 0 || slot >= UserSlots)
+        return false;
+    // What the store changes ahead of the unit's answer, to put back if it never comes.
+    const bool wasSaved = model->IsPresetSaved(slot);
+    std::array<std::uint8_t, LUnitControl::PresetNameLength> oldName{};
+    std::copy_n(model->GetPresetName(), oldName.size(), oldName.begin());
+    const int oldPreset = FHost.CurrentPreset();
+
+    FState = StoreName;
+    FHost.StopLevels();
+    FHost.SetCurrentPreset(slot + 1);
+    model->MarkPresetSaved(slot);
+    model->SetPresetName(name.first(std::min<std::size_t>(name.size(), LUnitControl::PresetNameLength)));
+    FHost.ShowPresetLabels(slot + 1, {model->GetPresetName(), LUnitControl::PresetNameLength});
+    FHost.SetLinkTimeout(LongTimeout);
+    Send(CM_MCS_PRESETNAME(Address(), model->Image()), true);
+
+    FStoreDone = false;
+    FHost.ShowProgress("SID_STORE_PRESET", 2, true);
+    if (FStoreDone)
+        return true;
+
+    // The model may have been replaced while the window was up.
+    model = FHost.Model();
+    if (model) {
+        std::array<std::uint8_t, LUnitControl::PresetSlotCount> flags{};
+        for (int i = 0; i < LUnitControl::PresetSlotCount; ++i)
+            flags[i] = model->IsPresetSaved(i) ? 0xFF : 0;
+        flags[slot] = wasSaved ? 0xFF : 0;
+        model->SetPresetFlags(flags);
+        model->SetPresetName(oldName);
+    }
+    FHost.SetCurrentPreset(oldPreset);
+    FHost.ShowPresetLabels(oldPreset, oldName);
+    return false;
+}
+
+void LTransferChain::RecallPreset(int preset) {
+    if (!FHost.IsOnline() || preset < 0 || preset > UserSlots)
+        return;
+    FState = Recall;
+    FHost.StopLevels();
+    FHost.SetLinkTimeout(LongTimeout);
+    FHost.SetCurrentPreset(preset);
+    SendCmd(MCS_RECALL, static_cast<std::uint8_t>(preset), true);
+    // The parameter read that the acknowledgement starts closes the window.
+    FHost.ShowProgress("SID_LOAD_PRESET", ImageBlocks, true);
+}
+
+void LTransferChain::UploadUnit() {
+    if (!FHost.IsOnline()) {
+        FHost.ShowMessage("SID_INFO_CON_FIRST");
+        return;
+    }
+    LUnitControl* model = FHost.Model();
+    FUploadSlot = NoSlot;
+    int saved = 0;
+    for (int i = 0; model && i < UserSlots; ++i) {
+        if (!model->IsPresetSaved(i))
+            continue;
+        if (saved++ == 0)
+            FUploadSlot = i + 1;
+    }
+    if (saved == 0) {
+        FHost.ShowMessage("SID_INFO_NO_SAVE_EXIST");
+        return;
+    }
+    FHost.StopLevels();
+    FUploading = true;
+    FHeaderWanted = true;
+    Send(CM_MCS_READ_EEPROM(Address(), 0, HeaderSize));
+    FHost.ShowProgress("SID_UPLOAD_PRESET", saved, true);
+}
+
+void LTransferChain::OnUnitHeaderReply(std::span<const std::uint8_t> payload) {
+    if (!FUploading || !FHeaderWanted)
+        return;
+    if (payload.size() < static_cast<std::size_t>(HeaderSize)) {
+        GiveUp();
+        return;
+    }
+    FHeaderWanted = false;
+    FHost.OnUnitHeader(payload.first(HeaderSize));
+    ReadStoredPreset(FUploadSlot);
+}
+
+void LTransferChain::ReadStoredPreset(int slot) {
+    FState = UploadSelect;
+    SendCmd(MCS_SELECT_PRESET, static_cast<std::uint8_t>(slot), true);
+}
+
+void LTransferChain::OnPresetBlockReply(std::span<const std::uint8_t> payload) {
+    // Blocks count only once the slot is selected and its first block asked for.
+    if (!FUploading || FHeaderWanted || FAckPending)
+        return;
+    if (payload.empty()) {
+        GiveUp();
+        return;
+    }
+    const int b = payload[0];
+    FHost.OnPresetSlotBlock(FUploadSlot, payload);
+    if (b < LastBlock) {
+        SendCmd(MCS_ASK_PRESET_BLOCK, static_cast<std::uint8_t>(b + 1), false);
+        return;
+    }
+    LUnitControl* model = FHost.Model();
+    for (int next = FUploadSlot + 1; model && next <= UserSlots; ++next) {
+        if (model->IsPresetSaved(next - 1)) {
+            FUploadSlot = next;
+            FHost.SetProgressPosition(FHost.ProgressPosition() + 1);
+            ReadStoredPreset(next);
+            return;
+        }
+    }
+    FUploading = false;
+    FHost.StartPolling();
+    FHost.CloseProgress();
+    FHost.ScheduleUnitFileWrite();
+}
+
+void LTransferChain::StartFactoryReset() {
+    FState = FactoryReset;
+    FHost.StopLevels();
+    FHost.SetLinkIdleLimit(LongIdleLimit);
+    SendCmd(MCS_FACTORY_RESET, true);
+}
+
+void LTransferChain::StartDownload(std::span<const std::uint8_t> header, std::span<const Record> records) {
+    if (!FHost.IsOnline())
+        return;
+    FHeader.assign(HeaderSize, 0);
+    std::copy_n(header.begin(), std::min<std::size_t>(header.size(), HeaderSize), FHeader.begin());
+    FImages.assign(RecordCount, Record{});
+    std::copy_n(records.begin(), std::min<std::size_t>(records.size(), RecordCount), FImages.begin());
+    FDownloadSlot = 1;
+    FHost.StopLevels();
+    FHost.SetLinkTimeout(LongTimeout);
+    FHost.SetLinkIdleLimit(LongIdleLimit);
+    FState = DownloadStart;
+    FDownloading = true;
+    SendCmd(MCS_FACTORY_RESET, true);
+    FHost.SetMainEnabled(false);
+    FHost.ShowProgress("SID_DOWNLOAD_PRESET", UserSlots, false);
+}
+
+void LTransferChain::DownloadNextPreset() {
+    while (FDownloadSlot <= RecordCount) {
+        const Record& r = FImages[FDownloadSlot - 1];
+        if (r[1] == 0xFF) {
+            std::copy_n(r.begin() + 1, FDownloadBlock.size(), FDownloadBlock.begin());
+            FHost.SetLinkIdleLimit(LongIdleLimit);
+            Send(CM_MCS_DOWNLOAD(Address(), static_cast<std::uint8_t>(r[0] - 1), 0,
+                                 int(FDownloadBlock.size()), FDownloadBlock));
+            return;
+        }
+        ++FDownloadSlot;
+        FHost.SetProgressPosition(FDownloadSlot);
+    }
+    FinishDownload();
+}
+
+void LTransferChain::SendDownloadBlock(int preset, int block, int offset, int count) {
+    const Record& r = FImages[FDownloadSlot - 1];
+    std::copy_n(r.begin() + offset, count, FDownloadBlock.begin());
+    Send(CM_MCS_DOWNLOAD(Address(), static_cast<std::uint8_t>(preset), static_cast<std::uint8_t>(block),
+                         count, std::span<const std::uint8_t>(FDownloadBlock).first(count)));
+}
+
+void LTransferChain::OnDownloadReply(std::span<const std::uint8_t> payload) {
+    if (!FDownloading || FAckPending || FState != None || FDownloadSlot < 1 || FDownloadSlot > RecordCount)
+        return;
+    if (payload.empty()) {
+        GiveUp();
+        return;
+    }
+    const int b = payload[0];
+    if (b < LastBlock - 1) {
+        SendDownloadBlock(FDownloadSlot - 1, b + 1, 1 + 50 * (b + 1), 50);
+    } else if (b == LastBlock - 1) {
+        SendDownloadBlock(FDownloadSlot - 1, LastBlock, 1551, int(LastBlockDataSize));
+    } else {
+        ++FDownloadSlot;
+        FHost.SetProgressPosition(FDownloadSlot);
+        if (FDownloadSlot <= RecordCount)
+            DownloadNextPreset();
+        else
+            FinishDownload();
+    }
+}
+
+void LTransferChain::FinishDownload() {
+    FDownloading = false;
+    FHost.CloseProgress();
+    FHost.SetMainEnabled(true);
+    // The unit restarts on the new presets; the link goes with it.
+    Send(CM_MCS_MCU_RESET(Address()));
+    FHost.ScheduleDisconnect();
+}
+
+void LTransferChain::OnAckReply() {
+    FHost.SetLinkIdleLimit(IdleLimit);
+    if (!FAckPending)
+        return;
+    FAckPending = false;
+    switch (FState) {
+    case Recall:
+        FState = None;
+        FHost.SetLinkTimeout(ShortTimeout);
+        SendCmd(MCS_ASK_PARAM_BLOCK, 0, false);
+        break;
+    case StoreName:
+        FState = StoreSent;
+        FHost.SetLinkTimeout(LongTimeout);
+        FHost.SetLinkIdleLimit(LongIdleLimit);
+        SendCmd(MCS_STORE, static_cast<std::uint8_t>(FHost.CurrentPreset()), true);
+        FHost.SetProgressPosition(1);
+        break;
+    case FactoryReset:
+        FState = None;
+        FHost.SetLinkTimeout(ShortTimeout);
+        FHost.SetLinkIdleLimit(LongIdleLimit);
+        SendCmd(MCS_ASK_PRESET_FLAGS, false);
+        break;
+    case UploadSelect:
+        FState = None;
+        FHost.SetLinkTimeout(ShortTimeout);
+        SendCmd(MCS_ASK_PRESET_BLOCK, 0, false);
+        break;
+    case DownloadHeader:
+        FState = None;
+        DownloadNextPreset();
+        break;
+    case StoreSent:
+        FState = None;
+        FStoreDone = true;
+        FHost.StartPolling();
+        FHost.SetProgressPosition(FHost.ProgressMax());
+        FHost.CloseProgress();
+        FHost.StartLevels();
+        break;
+    case DownloadStart:
+        FState = DownloadHeader;
+        Send(CM_MCS_WRITE_EEPROM(Address(), 0, HeaderSize, FHeader), true);
+        break;
+    default:
+        break;
+    }
+}
+
+void LTransferChain::EndChains() {
+    FState = None;
+    FAckPending = false;
+    FUploading = false;
+    FHeaderWanted = false;
+    FDownloading = false;
+    FHost.CloseProgress();
+    FHost.SetMainEnabled(true);
+}
+
+void LTransferChain::GiveUp() {
+    EndChains();
+    FHost.StartPolling();
+    FHost.StartLevels();
+}
+
+void LTransferChain::LinkLost() {
+    EndChains();
+}

@@ -1,0 +1,134 @@
+// The level meters, compressor lamps and input buttons fed by the unit's
+// level (64), compressor (65) and input (66) replies.
+#include "controls/LProgressBar.h"
+#include "dialogs/TfmComp.h"
+#include "dialogs/TfmNetworkSetup.h"
+#include "main/TfmMain.h"
+#include "platform/Controls.h"
+#include "protocol/LevelReply.h"
+#include "protocol/NetAddress.h"
+
+namespace {
+
+// Meter m's control suffix: the inputs by letter, the outputs by digit.
+QString MeterLetter(int m) {
+    return m < 3 ? QString(QChar('A' + m)) : QString::number(m - 2);
+}
+
+// The compressor dialog's lamp follows the output it edits.
+void MirrorCompDialog(int output, bool on) {
+    if (!fmComp)
+        return;
+    const int channel = fmComp->property("Channel").toInt();
+    if (channel - 3 != output)
+        return;
+    if (auto* led = fmComp->findChild<LLedLamp*>("ilrCompLed"))
+        led->SetActive(on);
+}
+
+// The network dialogs show the unit's address and point the socket at it.
+void ApplyUnitIp() {
+    if (fmNetworkSetup)
+        fmNetworkSetup->ApplyUnitIp();
+}
+
+} // namespace
+
+// On the dark buttons the normal caption stands for the original's black.
+QColor TfmMain::InputOnColor() {
+    return Theme::Text;
+}
+QColor TfmMain::InputOffColor() {
+    return QColor(255, 255, 0);
+}
+
+void TfmMain::OnLevelReply(std::span<const std::uint8_t> payload) {
+    const auto reply = DecodeLevelReply(payload);
+    if (!reply)
+        return;
+    for (int m = 0; m < LevelReply::MeterCount; ++m) {
+        const LevelMeterReading& r = reply->meters[m];
+        const QString x = MeterLetter(m);
+        if (m < 3) {
+            auto* bar = Find<LProgressBar>("pbLevelBackupIn" + x);
+            if (!bar)
+                return;
+            bar->SetPosition(r.position);
+        } else {
+            auto* bar = Find<LProgressBar>("pbLevelOut" + x);
+            if (!bar)
+                return;
+            bar->SetPosition(r.position);
+            auto* twin = Find<LProgressBar>("pbLevelBackupOut" + x);
+            if (!twin)
+                return;
+            twin->SetPosition(r.position);
+        }
+        auto* label = Find<LLabel>("Label" + x);
+        if (!label)
+            return;
+        label->SetCaption(r.label);
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* led = Find<LLedLamp>("ilrCompLedOut" + QString::number(i + 1));
+        if (!led)
+            return;
+        const bool on = (reply->compBits >> i & 1) && UnitControl && UnitControl->GetComp(3 + i).ratio != 0;
+        led->SetActive(on);
+        MirrorCompDialog(i, on);
+    }
+    const QColor in1 = reply->inputBits & 0x02 ? InputOnColor() : InputOffColor();
+    const QColor in2 = reply->inputBits & 0x04 ? InputOnColor() : InputOffColor();
+    for (const char* n : {"rzbIn1", "rzbBackupIn1"})
+        if (auto* b = Find<LBmpButton>(n))
+            b->SetCaptionColor(in1);
+    for (const char* n : {"rzbIn2", "rzbBackupIn2"})
+        if (auto* b = Find<LBmpButton>(n))
+            b->SetCaptionColor(in2);
+
+    if (reply->keyShift && UnitControl && *reply->keyShift != UnitControl->GetKeyShift()) {
+        // Shown only: the model keeps its own value and nothing goes back.
+        const std::uint8_t saved = SuppressSend;
+        SuppressSend = 1;
+        if (auto* ud = Find<LUpDown>("udKeyShiftInC"))
+            ud->SetPosition(*reply->keyShift);
+        if (auto* box = Find<LValueBox>("cvdKeyShiftInC"))
+            box->SetText(KeyShiftText(*reply->keyShift));
+        SuppressSend = saved;
+    }
+    if (reply->netFlag) {
+        const bool flag = *reply->netFlag != 0;
+        if (auto* m = Find<LMenuItem>("UnitIpAddrChange"))
+            m->setVisible(flag && UsbProc);
+        if (UsbProc && !UsbIpApplied) {
+            UsbIpApplied = true;
+            // The reported address steers the network link later on: only a
+            // usable unicast address is taken.
+            if (flag && ReportedUnitIp != 0 && IsUsableUnicastIp(ReportedUnitIp)) {
+                UnitIp = ReportedUnitIp;
+                ApplyUnitIp();
+            }
+        }
+    }
+    if (reply->factoryFlag)
+        if (auto* m = Find<LMenuItem>("FactoryDefault"))
+            m->setVisible(*reply->factoryFlag == 0);
+}
+
+void TfmMain::OnCompLedReply(std::uint8_t bits) {
+    for (int i = 0; i < 4; ++i) {
+        auto* led = Find<LLedLamp>("ilrCompLedOut" + QString::number(i + 1));
+        if (!led)
+            break;
+        const bool on = (bits >> i & 1) && UnitControl && UnitControl->GetComp(3 + i).ratio != 0;
+        led->SetActive(on);
+        MirrorCompDialog(i, on);
+    }
+}
+
+void TfmMain::OnInputStatusReply(std::uint8_t bits) {
+    if (auto* b = Find<LBmpButton>("rzbIn1"))
+        b->SetCaptionColor(bits & 0x02 ? InputOnColor() : InputOffColor());
+    if (auto* b = Find<LBmpButton>("rzbIn2"))
+        b->SetCaptionColor(bits & 0x04 ? InputOnColor() : InputOffColor());
+}

@@ -1,0 +1,363 @@
+// The real main window against the simulated unit over the in-memory HID
+// device, loopback TCP and a pseudo-terminal. Nothing here reaches any
+// address but 127.0.0.1.
+#include "ConnectionFixture.h"
+#include "dialogs/TfmInformation.h"
+#include "dialogs/TfmLockPassWord.h"
+#include "dialogs/TfmNetwork.h"
+#include "dialogs/TfmProcess.h"
+#include "link/LUsbProc.h"
+#include "link/LinkMessages.h"
+#include "main/MainWindows.h"
+#include "main/TfmMain.h"
+#include "platform/Controls.h"
+#include "platform/LHidController.h"
+#include "platform/MemoryHidBackend.h"
+#include "platform/WindowBridge.h"
+#include "protocol/Commands.h"
+#include "protocol/Constants.h"
+#include "support/SimTransports.h"
+#include "support/SimUnit.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+constexpr int Wait = 8000;
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetPresenter(&presenter);
+        CreateWindows();
+        fmMain->Terminate = [] {};
+        // The search may only find what this test offers.
+        fmMain->UnitIp = 0;
+        fmMain->NetAddress = "127.0.0.1";
+        fmMain->NetPort = 9;
+        fmNetwork->Host.ListPorts = [this] { return ports; };
+        backend = std::make_shared<MemoryHidBackend>();
+        fmMain->SetHidController(std::make_unique<LHidController>(backend));
+        Timer("tmStartConnect")->stop();
+        // The watch is ticked by hand.
+        Timer("tmCheckLink")->stop();
+    }
+    void TearDown() override {
+        DestroyWindows();
+        SetPresenter(nullptr);
+        if (device)
+            device->SetOnOutputReport(nullptr);
+        host.reset();
+    }
+
+    QTimer* Timer(const char* name) const { return fmMain->Find<QTimer>(name); }
+
+    void PlugUsb() {
+        device = backend->Plug(TfmMain::UnitVendorId, TfmMain::UnitProductId);
+        hidPort = sim.Open([this](const SimChunk& c) {
+            SimBytes report = c.bytes;
+            report.resize(std::max<std::size_t>(report.size(), 64), 0);
+            device->PushInputReport(report);
+        });
+        device->SetOnOutputReport([this](const MemoryHidDevice::Report& r) {
+            if (r.size() > 1)
+                hidPort->Feed(r.data() + 1, r.size() - 1);
+        });
+        fmMain->HidCtlDeviceChange();
+        Timer("tmStartConnect")->stop();
+        ASSERT_TRUE(fmMain->HasHidDevice());
+    }
+    void UseTcp() {
+        host = std::make_unique<SimThreadHost>(sim);
+        ASSERT_TRUE(host->ListenTcp());
+        fmMain->NetAddress = "127.0.0.1";
+        fmMain->NetPort = host->Port();
+        fmMain->UnitIp = 0x7F000001;
+    }
+    void UsePty() {
+        host = std::make_unique<SimThreadHost>(sim);
+        ASSERT_TRUE(host->OpenPty());
+        ports = {{"ttySIM0", host->SlavePath()}};
+    }
+
+    bool NoLink() const { return !fmMain->CommProc && !fmMain->UsbProc && !fmMain->NetProc; }
+    bool Filled() const {
+        return fmMain->Linked && Timer("tmInLevelDet")->isActive() && !fmProcess->isVisible() &&
+               fmMain->Find<LBmpButton>("rzbMenuLink")->isEnabled();
+    }
+    // The link button, then the whole handshake.
+    bool Connect() {
+        fmMain->rzbMenuLinkClick();
+        return SimWaitFor([this] { return Filled(); }, Wait);
+    }
+    void ExpectShowsTheUnit(const QString& port) {
+        const auto image = fmMain->UnitControl->Image().Bytes();
+        const SimBytes unit = sim.Image();
+        ASSERT_GE(unit.size(), image.size());
+        EXPECT_TRUE(std::equal(image.begin(), image.end(), unit.begin()));
+        EXPECT_EQ(fmMain->CurrentPreset, sim.CurrentPreset());
+        EXPECT_EQ(fmMain->Find<LLabel>("lbPstNum")->Caption(),
+                  QString::asprintf("U%02d", sim.CurrentPreset()));
+        EXPECT_TRUE(fmMain->windowTitle().endsWith("    Connected Port => " + port));
+        EXPECT_TRUE(fmMain->Find<LBmpButton>("rzbMenuLink")->Down());
+        EXPECT_EQ(fmMain->Find<LBmpButton>("rzbMenuLink")->Caption(), fmMain->GetSidText("SID_LINK"));
+        // The dialog closes 100 ms after the identity reply, maybe after a fast read.
+        EXPECT_TRUE(SimWaitFor([] { return !fmNetwork->isVisible(); }, Wait));
+        EXPECT_EQ(sim.CountReceived(MCS_ASK_PRESET_NAME), 16);
+        EXPECT_EQ(sim.CountReceived(MCS_ASK_PARAM_BLOCK), 32);
+    }
+    // A unit that is not the factory default, so that the read shows.
+    void MarkUnit() {
+        SimBytes image = sim.Image();
+        for (std::size_t i = 20; i < 1500; i += 7)
+            image[i] = static_cast<std::uint8_t>(i * 13);
+        sim.SetImage(image);
+        sim.SetCurrentPreset(3);
+    }
+
+    AppFirst app;
+    OpenPresenter presenter;
+    SimUnit sim;
+    std::shared_ptr<MemoryHidBackend> backend;
+    std::shared_ptr<MemoryHidDevice> device;
+    std::shared_ptr<SimPort> hidPort;
+    std::unique_ptr<SimThreadHost> host;
+    std::vector<SerialPortEntry> ports;
+};
+
+TEST_F(EndToEndTest, WholeHandshakeOverUsbFillsTheWindow) {
+    MarkUnit();
+    PlugUsb();
+    ASSERT_TRUE(Connect());
+    ExpectShowsTheUnit("USB");
+    EXPECT_EQ(fmMain->DeviceAddress, 1);
+    // A fast unit finishes before the progress window's showing: it stays closed.
+    QTest::qWait(300);
+    EXPECT_FALSE(fmProcess->isVisible());
+    // The level polling runs.
+    sim.ClearReceived();
+    EXPECT_TRUE(SimWaitFor([this] { return sim.CountReceived(MCS_ASK_LEVELS) >= 2; }, Wait));
+}
+
+TEST_F(EndToEndTest, WholeHandshakeOverLoopbackTcp) {
+    MarkUnit();
+    UseTcp();
+    ASSERT_TRUE(Connect());
+    ExpectShowsTheUnit("IP : 127.0.0.1");
+    // The watch leaves a network link alone: its losses come as link errors.
+    fmMain->LinkIdleTicks = 100;
+    fmMain->tmCheckLinkTimer();
+    EXPECT_TRUE(fmMain->Online);
+    EXPECT_EQ(fmMain->LinkIdleTicks, 100);
+}
+
+TEST_F(EndToEndTest, WholeHandshakeOverAPseudoTerminal) {
+    MarkUnit();
+    UsePty();
+    ASSERT_TRUE(Connect());
+    ExpectShowsTheUnit("ttySIM0");
+}
+
+TEST_F(EndToEndTest, EachIdentityCase) {
+    struct Case {
+        const char* identity;
+        const char* error; // nullptr: accepted
+    } cases[] = {
+        {"QAVKQS5300 V010", nullptr},
+        {"QAVKQS5300 V010 rev B", nullptr},
+        {"QAVKQS5300 V020", "SID_INFO_ERROR_VERSION"},
+        {"QAVKQS5300 V", "SID_INFO_ERROR_VERSION"},
+        {"QAVKQS5301 V010", "SID_INFO_ERROR_UNIT"},
+    };
+    PlugUsb();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identity);
+        sim.SetIdentity(c.identity);
+        sim.ClearReceived();
+        presenter.modal.clear();
+        fmMain->rzbMenuLinkClick();
+        if (!c.error) {
+            ASSERT_TRUE(SimWaitFor([this] { return Filled(); }, Wait));
+            fmMain->rzbMenuLinkClick(); // linked: the operator disconnects
+        } else {
+            ASSERT_TRUE(SimWaitFor([this] { return presenter.modal.contains("fmInformation"); }, Wait));
+            EXPECT_EQ(fmInformation->lbMessage->Caption(), fmMain->GetSidText(c.error));
+            EXPECT_FALSE(fmMain->Linked);
+            EXPECT_FALSE(fmNetwork->isVisible());
+            fmInformation->hide();
+        }
+        ASSERT_TRUE(SimWaitFor([this] { return NoLink(); }, Wait));
+        EXPECT_FALSE(fmMain->Online);
+        EXPECT_FALSE(fmMain->Linked);
+        EXPECT_EQ(fmMain->windowTitle(), QString(ProductTitle) + " " + ProductVersion);
+        const auto frames = sim.Received();
+        const bool leftAll = std::any_of(frames.begin(), frames.end(), [](const SimFrame& f) {
+            return f.code == MCS_LEAVE && f.dest == LeaveAllAddress;
+        });
+        EXPECT_EQ(leftAll, c.error != nullptr);
+        EXPECT_EQ(sim.CountReceived(MCS_ASK_STATUS), c.error ? 0 : 1);
+        // Either way the goodbye reaches the unit before the link closes.
+        ASSERT_TRUE(SimWaitFor(
+            [this] {
+                const auto got = sim.Received();
+                return std::any_of(got.begin(), got.end(), [](const SimFrame& f) {
+                    return f.code == MCS_LEAVE && f.dest == DefaultDeviceAddress;
+                });
+            },
+            Wait));
+        EXPECT_TRUE(fmMain->Find<LBmpButton>("rzbMenuLink")->isEnabled());
+    }
+}
+
+class LockedUnitTest : public EndToEndTest {
+protected:
+    void SetUp() override {
+        EndToEndTest::SetUp();
+        sim.SetLock(true, "AB12");
+        fmLockPassWord->Host.Message = [this](const QString& t, bool) { messages << t; };
+        PlugUsb();
+        fmMain->rzbMenuLinkClick();
+        ASSERT_TRUE(SimWaitFor([] { return fmLockPassWord->isVisible(); }, Wait));
+        EXPECT_EQ(fmMain->TransferState, 8);
+        EXPECT_EQ(sim.CountReceived(MCS_ASK_PRESET_FLAGS), 0);
+        EXPECT_EQ(fmLockPassWord->edName->echoMode(), QLineEdit::Password);
+    }
+    void Submit(const QString& text) {
+        fmLockPassWord->edName->setText(text);
+        fmLockPassWord->btnOK->Click();
+    }
+    QStringList messages;
+};
+
+TEST_F(LockedUnitTest, RightPasswordUnlocksAndTheReadGoesOn) {
+    Submit("ab12");
+    ASSERT_TRUE(SimWaitFor([this] { return Filled(); }, Wait));
+    EXPECT_TRUE(sim.IsUnlocked());
+    EXPECT_FALSE(fmLockPassWord->isVisible());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(sim.CountReceived(MCS_ASK_PARAM_BLOCK), 32);
+}
+
+TEST_F(LockedUnitTest, WrongPasswordIsRefusedAndCancelDropsTheLink) {
+    Submit("zz99");
+    ASSERT_TRUE(SimWaitFor([this] { return !messages.isEmpty(); }, Wait));
+    EXPECT_EQ(messages, QStringList({"Password Error!!"}));
+    EXPECT_FALSE(sim.IsUnlocked());
+    EXPECT_TRUE(fmLockPassWord->isVisible());
+    EXPECT_TRUE(fmMain->Online);
+    // The close box acts as Cancel.
+    fmLockPassWord->close();
+    ASSERT_TRUE(SimWaitFor([this] { return NoLink(); }, Wait));
+    EXPECT_FALSE(fmMain->Online);
+    EXPECT_FALSE(fmMain->Linked);
+    EXPECT_EQ(sim.CountReceived(MCS_ASK_PRESET_FLAGS), 0);
+    EXPECT_EQ(sim.CountReceived(MCS_ASK_PARAM_BLOCK), 0);
+}
+
+TEST_F(LockedUnitTest, LinkLostWhileAskingClosesTheUnlockDialog) {
+    Submit("ab12");
+    fmMain->Disconnect(); // as the watch or a link error does
+    EXPECT_FALSE(fmLockPassWord->isVisible());
+    EXPECT_FALSE(fmLockPassWord->tmCheck->Enabled());
+    EXPECT_FALSE(fmLockPassWord->tmCmd->Enabled());
+    QTest::qWait(400);
+    EXPECT_FALSE(Timer("tmDisconnect")->isActive());
+}
+
+TEST_F(EndToEndTest, SilentUnitIsDroppedAtTheSixthTickAndTheDialogReturns) {
+    PlugUsb();
+    ASSERT_TRUE(Connect());
+    sim.SetSilent(true);
+    QTest::qWait(300); // replies already on their way arrive first
+    presenter.modal.clear();
+    for (int tick = 1; tick <= 5; ++tick) {
+        fmMain->tmCheckLinkTimer();
+        ASSERT_TRUE(fmMain->Online) << "tick " << tick;
+    }
+    fmMain->tmCheckLinkTimer();
+    EXPECT_FALSE(fmMain->Online);
+    EXPECT_FALSE(fmMain->Linked);
+    EXPECT_TRUE(NoLink());
+    EXPECT_EQ(presenter.modal, QStringList({"fmNetwork"}));
+    EXPECT_TRUE(fmNetwork->isVisible());
+    EXPECT_EQ(fmNetwork->pbScan->value(), 0);
+    EXPECT_TRUE(SimWaitFor(
+        [] { return fmNetwork->lblScan->Caption() == fmMain->GetSidText("SID_LINK_BROKEN"); }, Wait));
+    EXPECT_TRUE(fmNetwork->btnOK->isEnabled());
+    EXPECT_FALSE(Timer("tmInLevelDet")->isActive());
+}
+
+TEST_F(EndToEndTest, LongOperationLimitDropsAtTheSixteenthTick) {
+    PlugUsb();
+    ASSERT_TRUE(Connect());
+    sim.SetSilent(true);
+    QTest::qWait(300);
+    fmMain->SetLinkIdleLimit(15);
+    for (int tick = 1; tick <= 15; ++tick)
+        fmMain->tmCheckLinkTimer();
+    EXPECT_TRUE(fmMain->Online);
+    fmMain->tmCheckLinkTimer();
+    EXPECT_FALSE(fmMain->Online);
+}
+
+TEST_F(EndToEndTest, ForeignAddressMakesTheSearchMoveOn) {
+    sim.AddFault(SimFault(SimFaultKind::ForeignAddress, MCS_SCAN, 0, -1, 2));
+    PlugUsb();
+    fmMain->rzbMenuLinkClick();
+    ASSERT_TRUE(SimWaitFor(
+        [] { return fmNetwork->lblScan->Caption() == fmMain->GetSidText("SID_NO_DEVICE"); }, Wait));
+    EXPECT_TRUE(NoLink());
+    EXPECT_FALSE(fmMain->Online);
+    EXPECT_EQ(fmMain->UnitsAnswered, 0);
+    EXPECT_EQ(sim.CountReceived(MCS_ASK_IDENTITY), 0);
+}
+
+TEST_F(EndToEndTest, ForeignFrameWhileConnectedChangesNothing) {
+    PlugUsb();
+    ASSERT_TRUE(Connect());
+    sim.AddFault(SimFault(SimFaultKind::ForeignAddress, MCS_ASK_LEVELS, 0, 3, 2));
+    sim.ClearReceived();
+    ASSERT_TRUE(SimWaitFor([this] { return sim.CountReceived(MCS_ASK_LEVELS) >= 5; }, Wait));
+    EXPECT_TRUE(fmMain->Linked);
+    EXPECT_NE(fmMain->UsbProc, nullptr);
+    EXPECT_FALSE(fmNetwork->isVisible());
+}
+
+TEST_F(EndToEndTest, DemonstrationModeWithNothingToFind) {
+    fmMain->rzbMenuLinkClick();
+    EXPECT_EQ(presenter.modal, QStringList({"fmNetwork"}));
+    ASSERT_TRUE(SimWaitFor([] { return fmNetwork->btnExit->isEnabled(); }, Wait));
+    EXPECT_EQ(fmNetwork->lblScan->Caption(), fmMain->GetSidText("SID_NO_DEVICE"));
+    fmNetwork->btnExit->Click();
+    EXPECT_FALSE(fmNetwork->isVisible());
+    EXPECT_TRUE(fmMain->Find<LBmpButton>("rzbMenuLink")->isEnabled());
+    EXPECT_TRUE(NoLink());
+    EXPECT_FALSE(fmMain->Online);
+    // Commands find no link and go nowhere; the link button searches again.
+    fmMain->tmInLevelDetTimer();
+    fmMain->rzbMenuLinkClick();
+    EXPECT_TRUE(fmNetwork->isVisible());
+}
+
+TEST_F(EndToEndTest, StaleErrorOfAClosedLinkLeavesTheNextOneAlone) {
+    PlugUsb();
+    ASSERT_TRUE(Connect());
+    const std::uint64_t old = fmMain->LinkGeneration();
+    fmMain->rzbMenuLinkClick();
+    ASSERT_TRUE(SimWaitFor([this] { return NoLink(); }, Wait));
+    ASSERT_TRUE(Connect());
+    ASSERT_NE(fmMain->LinkGeneration(), old);
+    LinkMessage stale;
+    stale.Msg = WM_LINK_ERROR;
+    stale.WParam = LINK_ERROR_NO_REPLY;
+    stale.Generation = old;
+    fmMain->Dispatch(stale);
+    EXPECT_TRUE(fmMain->Linked);
+    EXPECT_NE(fmMain->UsbProc, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// One operator's session against the simulated unit on loopback TCP: start,
+// connect from the menu, recall a preset, switch the language, save a preset
+// file, load it back, exit.
+#include "MenuFixture.h"
+
+#include "dialogs/TfmExit.h"
+#include "dialogs/TfmNetwork.h"
+#include "dialogs/TfmProcess.h"
+#include "dialogs/TfmRecallPreset.h"
+#include "dialogs/TfmStoreName.h"
+#include "platform/FilePresenter.h"
+#include "platform/LHidController.h"
+#include "platform/MemoryHidBackend.h"
+#include "support/SimTransports.h"
+#include "support/SimUnit.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// Modal windows open and stay open; the test's own loop runs them.
+struct OpenWindows : LPresenter {
+    QStringList modal;
+    int ShowModal(QWidget* w) override {
+        modal << w->objectName();
+        w->show();
+        return 0;
+    }
+    void Show(QWidget* w) override { w->show(); }
+};
+
+struct FileChoices : LFilePresenter {
+    QString open, save;
+    QStringList messages;
+    QString OpenFile(const QString&) override { return open; }
+    QString SaveFile(const QString&, const QString&) override { return save; }
+    QString ChooseFolder() override { return {}; }
+    void ShowMessage(const QString& text) override { messages << text; }
+};
+
+template <class Pred> bool WaitFor(Pred pred, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return pred();
+}
+
+SimBytes Ballad() {
+    SimBytes img = SimUnit::DefaultImage();
+    for (std::size_t i = 16; i < 1540; i += 13)
+        img[i] = static_cast<std::uint8_t>(i * 5 + 3);
+    return img;
+}
+
+} // namespace
+
+class OperatorEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApp();
+        ASSERT_TRUE(server.Listen());
+        ASSERT_TRUE(dir.isValid());
+        // The operator's setting: the unit is on loopback.
+        qputenv("KQS_UNIT_ADDRESS", QByteArray("127.0.0.1:") + QByteArray::number(server.Port()));
+        SetPresenter(&presenter);
+        CreateWindows();
+        qunsetenv("KQS_UNIT_ADDRESS");
+        fmMain->Terminate = [this] { ++terminated; };
+        // No USB unit and no serial port here: the search finds the network unit.
+        fmMain->SetHidController(std::make_unique<LHidController>(std::make_shared<MemoryHidBackend>()));
+        fmNetwork->Host.ListPorts = [] { return std::vector<SerialPortEntry>{}; };
+        fmMain->Find<QTimer>("tmStartConnect")->stop();
+        fmMain->SetTransferFilePresenter(&files);
+    }
+    void TearDown() override {
+        if (fmMain) {
+            fmMain->SetTransferFilePresenter(nullptr);
+            fmMain->Disconnect();
+        }
+        DestroyWindows();
+        SetPresenter(nullptr);
+    }
+    void Choose(const char* item) { fmMain->Find<LMenuItem>(item)->Click(); }
+    QString Caption(const char* name) {
+        QObject* o = fmMain->FindObject(name);
+        if (auto* l = qobject_cast<LLabel*>(o))
+            return l->Caption();
+        if (auto* b = qobject_cast<LControlBase*>(o))
+            return b->Caption();
+        if (auto* m = qobject_cast<LMenuItem*>(o))
+            return m->Caption();
+        return {};
+    }
+    ByteSeq ModelImage() {
+        const auto b = fmMain->UnitControl->Image().Bytes();
+        return ByteSeq(b.begin() + 1, b.begin() + 1568);
+    }
+    static ByteSeq Part(const SimBytes& s) { return ByteSeq(s.begin() + 1, s.begin() + 1568); }
+    bool Settled() {
+        return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
+               !fmProcess->isVisible() && fmMain->TransferState == 0;
+    }
+
+    OpenWindows presenter;
+    FileChoices files;
+    QTemporaryDir dir;
+    SimUnit unit;
+    SimTcpServer server{unit};
+    int terminated = 0;
+};
+
+TEST_F(OperatorEndToEnd, ConnectRecallSwitchLanguageSaveLoadExit) {
+    unit.StoreSlot(2, Ballad(), "Ballad ");
+    fmMain->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fmMain->NetAddress, "127.0.0.1");
+    EXPECT_EQ(fmMain->NetPort, server.Port());
+    EXPECT_EQ(Caption("rzbMenuLink"), "未连机");
+
+    // Connect from the menu: the connect dialog finds the unit and the whole
+    // parameter set is read.
+    Choose("Connect");
+    EXPECT_TRUE(presenter.modal.contains("fmNetwork"));
+    ASSERT_TRUE(WaitFor([&] { return Settled(); })) << "no connection";
+    ASSERT_TRUE(fmMain->NetProc != nullptr);
+    EXPECT_EQ(ModelImage(), Part(unit.Image()));
+    EXPECT_EQ(Caption("Connect"), "断开机器");
+    EXPECT_EQ(Caption("rzbMenuLink"), "已连机");
+
+    // Recall U03 from the preset bar.
+    fmMain->Find<LBmpButton>("bRecall")->Click();
+    EXPECT_TRUE(presenter.modal.contains("fmRecallPreset"));
+    fmRecallPreset->vledPresetNameSelectCell(3);
+    fmStoreName->btnOKClick();
+    ASSERT_TRUE(WaitFor([&] { return Settled() && fmMain->CurrentPreset == 3; }));
+    EXPECT_EQ(unit.CurrentPreset(), 3);
+    EXPECT_EQ(ModelImage(), Part(unit.SlotStream(2)));
+    EXPECT_EQ(Caption("lbPstNum"), "U03");
+    EXPECT_EQ(Caption("lbPstName").trimmed(), "Ballad");
+    const ByteSeq recalled = ModelImage();
+
+    // English from here on.
+    Choose("English");
+    EXPECT_EQ(Caption("Connect"), "Disconnect");
+    EXPECT_EQ(Caption("rzbMenuLink"), "Link");
+    EXPECT_EQ(Caption("File"), "File");
+    EXPECT_EQ(Caption("lbMicBalOut1"), "Mic");
+
+    // Save the recalled preset into a file.
+    files.save = dir.filePath("ballad");
+    Choose("Save");
+    const QString saved = dir.filePath("ballad.prs");
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    EXPECT_EQ(QFileInfo(saved).size(), 1583);
+
+    // Another effect goes to the unit; then the file brings the preset back,
+    // to the window and to the unit.
+    Choose("Effect6");
+    ASSERT_TRUE(WaitFor([&] { return unit.Image()[1144] == 25; })); // echo pre-delay of that effect
+    EXPECT_NE(ModelImage(), recalled);
+    files.open = saved;
+    presenter.modal.clear();
+    Choose("Open");
+    EXPECT_EQ(presenter.modal, QStringList{"fmProcess"}); // until the unit has taken it
+    ASSERT_TRUE(WaitFor([&] { return !fmProcess->isVisible() && fmMain->FileLoadMark == 0; }));
+    EXPECT_TRUE(files.messages.isEmpty());
+    const ByteSeq loaded = ModelImage();
+    // Every setting but the output mutes, which a load switches on.
+    EXPECT_EQ(ByteSeq(loaded.begin(), loaded.begin() + 1500),
+              ByteSeq(recalled.begin(), recalled.begin() + 1500));
+    const SimBytes unitNow = unit.Image();
+    EXPECT_EQ(unitNow[1144], recalled[1143]);
+    EXPECT_EQ(fmMain->Find<LSlider>("isEchoPreDelay")->Position(), fmMain->UnitControl->GetEchoPreDelay());
+
+    // Exit, confirmed: the link closes and the program ends.
+    Choose("Exit");
+    EXPECT_TRUE(presenter.modal.contains("fmExit"));
+    EXPECT_EQ(Caption("lbWorkingStatus").left(14), "Working Status");
+    fmExit->btnOKClick();
+    EXPECT_EQ(fmMain->ExitConfirmed, 1);
+    EXPECT_FALSE(fmMain->isVisible());
+    EXPECT_EQ(fmMain->NetProc, nullptr);
+    EXPECT_EQ(terminated, 1);
+}
