@@ -25,6 +25,8 @@ CompCurvePoints CompCurve(int thresholdPosition, int ratioPosition);
 // forwarder at once, unless the main window is loading the sliders.
 class TfmComp : public LSecondaryWindow {
     Q_OBJECT
+    // Readable by name too, for code that knows the window only as a widget.
+    Q_PROPERTY(int Channel READ GetChannel WRITE SetChannel)
 public:
     explicit TfmComp(QWidget* parent = nullptr);
     void FormCreate();

@@ -150,3 +150,29 @@ TEST_F(DialogsTest, CompressorCaptionsInBothLanguages) {
     EXPECT_EQ(fmComp->lbRelease->Caption(), QString::fromUtf8("恢复"));
     EXPECT_EQ(fmComp->lbRatio->Caption(), QString::fromUtf8("比例"));
 }
+
+// The level replies mirror the lamp of the output the dialog edits, and only
+// once it has one.
+TEST_F(DialogsTest, CompressorLampFollowsItsOutputOnly) {
+    ASSERT_TRUE(fmComp->property("Channel").isValid());
+    auto levels = [](std::uint8_t lampBits) {
+        std::vector<std::uint8_t> p(41, 0);
+        p[39] = lampBits;
+        return p;
+    };
+    // Ratio words non-zero on every output, so the bits alone decide.
+    for (int ch = 3; ch <= 6; ++ch) {
+        CompRecord r = fmMain->UnitControl->GetComp(ch);
+        r.ratio = 7;
+        fmMain->SuppressSend = 1;
+        fmMain->UnitControl->SetComp(ch, r.ratio, r.attack, r.release, r.threshold);
+        fmMain->SuppressSend = 0;
+    }
+    fmMain->OnLevelReply(levels(0x0F));
+    EXPECT_FALSE(fmComp->ilrCompLed->Active()) << "no channel yet";
+    fmComp->SetChannel(5);
+    fmMain->OnLevelReply(levels(0x04));
+    EXPECT_TRUE(fmComp->ilrCompLed->Active());
+    fmMain->OnLevelReply(levels(0x0B));
+    EXPECT_FALSE(fmComp->ilrCompLed->Active());
+}
