@@ -1,11 +1,14 @@
 #pragma once
-#include "dialogs/LSecondaryWindow.h"
+#include "dialogs/LConfirmWindow.h"
 
-// Created at start-up in its place in the order; its content comes with its own work.
-class TfmBbeInformation : public LSecondaryWindow {
+// Explains the enhancer's automatic mode; the enhancer window puts the text in.
+class TfmBbeInformation : public LConfirmWindow {
     Q_OBJECT
 public:
-    explicit TfmBbeInformation(QWidget* parent = nullptr) : LSecondaryWindow("fmBbeInformation", parent) {}
+    explicit TfmBbeInformation(QWidget* parent = nullptr);
+    void FormShow() override;
+    void btnOKClick(QObject* Sender);
+    LLabel* lbMessage = nullptr;
 };
 
 inline TfmBbeInformation* fmBbeInformation = nullptr;

@@ -1,11 +1,14 @@
 #pragma once
-#include "dialogs/LSecondaryWindow.h"
+#include "dialogs/LDocWindow.h"
 
-// Created at start-up in its place in the order; its content comes with its own work.
-class TfmIrCode : public LSecondaryWindow {
+class QLabel;
+
+// The remote control's code table, in Chinese.
+class TfmIrCode : public LDocWindow {
     Q_OBJECT
 public:
-    explicit TfmIrCode(QWidget* parent = nullptr) : LSecondaryWindow("fmIrCode", parent) {}
+    explicit TfmIrCode(QWidget* parent = nullptr);
+    QLabel* AdvOfficeImage = nullptr;
 };
 
 inline TfmIrCode* fmIrCode = nullptr;

@@ -1,11 +1,14 @@
 #pragma once
-#include "dialogs/LSecondaryWindow.h"
+#include "dialogs/LDocWindow.h"
 
-// Created at start-up in its place in the order; its content comes with its own work.
-class TfmIrCodeEnglish : public LSecondaryWindow {
+class QLabel;
+
+// The remote control's code table, in English.
+class TfmIrCodeEnglish : public LDocWindow {
     Q_OBJECT
 public:
-    explicit TfmIrCodeEnglish(QWidget* parent = nullptr) : LSecondaryWindow("fmIrCodeEnglish", parent) {}
+    explicit TfmIrCodeEnglish(QWidget* parent = nullptr);
+    QLabel* AdvOfficeImage = nullptr;
 };
 
 inline TfmIrCodeEnglish* fmIrCodeEnglish = nullptr;

@@ -1,11 +1,14 @@
 #pragma once
 #include "dialogs/LSecondaryWindow.h"
 
-// Created at start-up in its place in the order; its content comes with its own work.
+class QPlainTextEdit;
+
+// A plain note window; nothing in the program opens it.
 class TfmMemo : public LSecondaryWindow {
     Q_OBJECT
 public:
-    explicit TfmMemo(QWidget* parent = nullptr) : LSecondaryWindow("fmMemo", parent) {}
+    explicit TfmMemo(QWidget* parent = nullptr);
+    QPlainTextEdit* Memo1 = nullptr;
 };
 
 inline TfmMemo* fmMemo = nullptr;

@@ -1,11 +1,19 @@
 #pragma once
-#include "dialogs/LSecondaryWindow.h"
+#include "dialogs/LConfirmWindow.h"
 
-// Created at start-up in its place in the order; its content comes with its own work.
-class TfmPeqRst : public LSecondaryWindow {
+// Asks before one channel's EQ bands go back to their factory values.
+class TfmPeqRst : public LConfirmWindow {
     Q_OBJECT
 public:
-    explicit TfmPeqRst(QWidget* parent = nullptr) : LSecondaryWindow("fmPeqRst", parent) {}
+    explicit TfmPeqRst(QWidget* parent = nullptr);
+    void FormShow() override;
+    void SetChannel(int channel) { Channel = channel; }
+    void btnOKClick();
+    void btnExitClick();
+    // The channel 0..8 whose EQ is reset.
+    int Channel = 0;
+    LLabel* lbReset = nullptr;
+    LBmpButton* btnCancel = nullptr;
 };
 
 inline TfmPeqRst* fmPeqRst = nullptr;

@@ -1,11 +1,16 @@
 #pragma once
-#include "dialogs/LSecondaryWindow.h"
+#include "dialogs/LDocWindow.h"
 
-// Created at start-up in its place in the order; its content comes with its own work.
-class TfmRs232Code : public LSecondaryWindow {
+class QLabel;
+
+// The unit's serial control codes, in Chinese.
+class TfmRs232Code : public LDocWindow {
     Q_OBJECT
 public:
-    explicit TfmRs232Code(QWidget* parent = nullptr) : LSecondaryWindow("fmRs232Code", parent) {}
+    explicit TfmRs232Code(QWidget* parent = nullptr);
+    QLabel* RTFLabel = nullptr;
+    // AdvOfficeImage1..13, in order.
+    QVector<QLabel*> AdvOfficeImages;
 };
 
 inline TfmRs232Code* fmRs232Code = nullptr;

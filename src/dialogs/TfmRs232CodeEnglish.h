@@ -1,12 +1,16 @@
 #pragma once
-#include "dialogs/LSecondaryWindow.h"
+#include "dialogs/LDocWindow.h"
 
-// Created at start-up in its place in the order; its content comes with its own work.
-class TfmRs232CodeEnglish : public LSecondaryWindow {
+class QLabel;
+
+// The unit's serial control codes, in English.
+class TfmRs232CodeEnglish : public LDocWindow {
     Q_OBJECT
 public:
-    explicit TfmRs232CodeEnglish(QWidget* parent = nullptr)
-        : LSecondaryWindow("fmRs232CodeEnglish", parent) {}
+    explicit TfmRs232CodeEnglish(QWidget* parent = nullptr);
+    QLabel* RTFLabel = nullptr;
+    // AdvOfficeImage1..13, in order.
+    QVector<QLabel*> AdvOfficeImages;
 };
 
 inline TfmRs232CodeEnglish* fmRs232CodeEnglish = nullptr;

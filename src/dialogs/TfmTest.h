@@ -1,11 +1,33 @@
 #pragma once
 #include "dialogs/LSecondaryWindow.h"
 
-// Created at start-up in its place in the order; its content comes with its own work.
+#include <QStringList>
+
+class QRadioButton;
+class LComboBox;
+class LBmpButton;
+
+// Switches the unit's input between the analog input and its test
+// generators; every choice is sent at once.
 class TfmTest : public LSecondaryWindow {
     Q_OBJECT
 public:
-    explicit TfmTest(QWidget* parent = nullptr) : LSecondaryWindow("fmTest", parent) {}
+    explicit TfmTest(QWidget* parent = nullptr);
+    void rbAnalogInClick(QObject* Sender);
+    void cbSineFreqSelect(QObject* Sender);
+    void bnExitClick(QObject* Sender);
+
+    QRadioButton* rbAnalogIn = nullptr;
+    QRadioButton* rbPinkNoise = nullptr;
+    QRadioButton* rbWhiteNoise = nullptr;
+    QRadioButton* rbSineWave = nullptr;
+    LComboBox* cbSineFreq = nullptr;
+    LBmpButton* bnExit = nullptr;
+
+    static const QStringList& SineFrequencies();
+
+private:
+    void Send(int mode);
 };
 
 inline TfmTest* fmTest = nullptr;

@@ -1,11 +1,14 @@
 #pragma once
-#include "dialogs/LSecondaryWindow.h"
+#include "dialogs/LDocWindow.h"
 
-// Created at start-up in its place in the order; its content comes with its own work.
-class TfmWorkingStatus : public LSecondaryWindow {
+class QLabel;
+
+// The working statuses explained, in Chinese.
+class TfmWorkingStatus : public LDocWindow {
     Q_OBJECT
 public:
-    explicit TfmWorkingStatus(QWidget* parent = nullptr) : LSecondaryWindow("fmWorkingStatus", parent) {}
+    explicit TfmWorkingStatus(QWidget* parent = nullptr);
+    QLabel* RTFLabel = nullptr;
 };
 
 inline TfmWorkingStatus* fmWorkingStatus = nullptr;

@@ -1,12 +1,14 @@
 #pragma once
-#include "dialogs/LSecondaryWindow.h"
+#include "dialogs/LDocWindow.h"
 
-// Created at start-up in its place in the order; its content comes with its own work.
-class TfmWorkingStatusEnglish : public LSecondaryWindow {
+class QLabel;
+
+// The working statuses explained, in English.
+class TfmWorkingStatusEnglish : public LDocWindow {
     Q_OBJECT
 public:
-    explicit TfmWorkingStatusEnglish(QWidget* parent = nullptr)
-        : LSecondaryWindow("fmWorkingStatusEnglish", parent) {}
+    explicit TfmWorkingStatusEnglish(QWidget* parent = nullptr);
+    QLabel* RTFLabel = nullptr;
 };
 
 inline TfmWorkingStatusEnglish* fmWorkingStatusEnglish = nullptr;

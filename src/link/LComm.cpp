@@ -3,7 +3,8 @@
 #include "link/LinkMessages.h"
 #include "platform/WindowBridge.h"
 
-#include <system_error>
+#include <chrono>
+#include <string>
 
 namespace {
 
@@ -16,19 +17,19 @@ std::chrono::milliseconds WriteLimit(std::size_t count, std::uint32_t baud) {
 
 } // namespace
 
-LComm::LComm(WindowBridge& owner, SerialTrafficLog log) : Owner(owner), Log_(std::move(log)) {
+LComm::LComm(WindowBridge& owner, SerialTrafficLog log) : LinkWorker(owner), Log_(std::move(log)) {
     TxBuffer_.reserve(TxCapacity);
     SetMaxRetries(DefaultMaxRetries);
 }
 
 LComm::~LComm() {
-    if (State_.load() != ThreadState::Closed)
+    if (State() != ThreadState::Closed)
         LComm::Close();
 }
 
 bool LComm::Open(const std::string& path, std::uint32_t baud, std::uint8_t byteSize,
                  SerialPort::Parity parity, SerialPort::StopBits stopBits) {
-    if (State_.load() != ThreadState::Closed)
+    if (State() != ThreadState::Closed)
         return false;
     Path_ = path;
     Baud_ = baud;
@@ -40,7 +41,7 @@ bool LComm::Open(const std::string& path, std::uint32_t baud, std::uint8_t byteS
 }
 
 bool LComm::Open() {
-    if (State_.load() != ThreadState::Closed)
+    if (State() != ThreadState::Closed)
         return false;
     OpenError_.clear();
     if (!Port_.Open(Path_, Baud_, ByteSize_, Parity_, StopBits_)) {
@@ -48,52 +49,26 @@ bool LComm::Open() {
         return false;
     }
     Events_.Reset();
-    {
-        std::lock_guard lock(FinishMutex_);
-        Finished_ = false;
-    }
-    Generation_ = Owner.OpenGeneration();
-    State_ = ThreadState::Running;
-    try {
-        Thread_ = std::thread([this] { ThreadProc(); });
-    } catch (const std::system_error& e) {
-        OpenError_ = std::string("Serial link cannot start: ") + e.what();
-        CloseHandles();
+    std::string why;
+    if (!StartWorker(why)) {
+        OpenError_ = "Serial link cannot start: " + why;
         return false;
     }
     return true;
 }
 
 void LComm::Close() {
-    auto expected = ThreadState::Running;
-    State_.compare_exchange_strong(expected, ThreadState::StopRequested);
-    if (!Thread_.joinable()) {
-        CloseHandles();
-        return;
-    }
+    StopWorker();
+}
+
+void LComm::SignalStop() {
     Events_.Signal(StopEvent);
-    // A worker waiting for the main thread to take a frame is let go, and
-    // whatever it still says is dropped.
-    Owner.ReleaseGeneration(Generation_.load());
-    bool finished;
-    {
-        std::unique_lock lock(FinishMutex_);
-        finished = FinishedCv_.wait_for(lock, StopWait, [this] { return Finished_; });
-    }
-    if (!finished)
-        Notify(LINK_ERROR_STOP_TIMEOUT, 0);
-    // The worker touches this object and the port until it ends.
-    Thread_.join();
-    CloseHandles();
 }
 
 void LComm::CloseHandles() {
-    if (Generation_.load() != 0)
-        Owner.ReleaseGeneration(Generation_.load());
     Port_.Purge();
     Port_.Close();
     Events_.Reset();
-    State_ = ThreadState::Closed;
 }
 
 void LComm::Send(const std::uint8_t* data, std::size_t count) {
@@ -121,15 +96,7 @@ bool LComm::TxWaiting() {
 }
 
 void LComm::OnByte(std::uint8_t byte) {
-    Owner.Post({WM_LINK_BYTE, byte, 0, Generation_.load(), {}});
-}
-
-void LComm::Notify(std::int32_t code, std::int32_t param) {
-    LinkMessage message{WM_LINK_ERROR, code, param, Generation_.load(), {}};
-    if (code == LINK_ERROR_STOP_TIMEOUT)
-        Owner.PostFinal(std::move(message));
-    else
-        Owner.Post(std::move(message));
+    Owner.Post({WM_LINK_BYTE, byte, 0, Generation(), {}});
 }
 
 void LComm::SetTimeout(std::uint32_t ms) {
@@ -247,13 +214,4 @@ void LComm::ThreadProc() {
         break;
     }
     Finish();
-}
-
-void LComm::Finish() {
-    State_ = ThreadState::Finished;
-    {
-        std::lock_guard lock(FinishMutex_);
-        Finished_ = true;
-    }
-    FinishedCv_.notify_all();
 }

@@ -1,18 +1,15 @@
 #pragma once
 
-#include "link/LUsb.h"
 #include "link/LinkTimeoutRule.h"
+#include "link/LinkWorker.h"
 #include "platform/EventSet.h"
 #include "platform/SerialPort.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 class WindowBridge;
@@ -32,10 +29,8 @@ struct SerialTrafficLog {
 //
 // Main thread: construction, Open, Close, Send, SetTimeout, SetMaxRetries,
 // SetResendCredits. Worker: the loop, the reads, OnByte, the writes.
-class LComm {
+class LComm : public LinkWorker {
 public:
-    using ThreadState = LUsb::ThreadState;
-
     // What the protocol layer above needs to know of its base.
     using Writer = SerialTrafficLog;
     static constexpr std::uint32_t HeartbeatTimeout = 2000;
@@ -45,16 +40,13 @@ public:
     static constexpr std::uint32_t DefaultReplyTimeout = 800;
     static constexpr std::uint32_t DefaultMaxRetries = 2;
     static constexpr std::uint32_t DefaultBaud = 115200;
-    static constexpr std::chrono::milliseconds StopWait{5000};
 
     // The worker's events beside the port.
     static constexpr std::size_t TxEvent = 0;
     static constexpr std::size_t StopEvent = 1;
 
     LComm(WindowBridge& owner, SerialTrafficLog log);
-    LComm(const LComm&) = delete;
-    LComm& operator=(const LComm&) = delete;
-    virtual ~LComm();
+    ~LComm() override;
 
     // Opens the device and starts the worker. False when already running
     // (the port is not touched), or when the port cannot be opened or set
@@ -74,8 +66,6 @@ public:
     virtual void Send(const std::vector<std::uint8_t>& frame);
     // Worker: one received byte. Posts WM_LINK_BYTE; the protocol layer parses.
     virtual void OnByte(std::uint8_t byte);
-    // Posts WM_LINK_ERROR with the code and parameter.
-    virtual void Notify(std::int32_t code, std::int32_t param);
     // Used from the worker's next wait on.
     virtual void SetTimeout(std::uint32_t ms);
     void SetMaxRetries(std::uint32_t count);
@@ -83,15 +73,9 @@ public:
     // when it is busy redrawing (resize, page switch).
     void SetResendCredits(std::uint32_t credits);
 
-    [[nodiscard]] bool IsRunning() const {
-        const auto s = State_.load();
-        return s == ThreadState::Running || s == ThreadState::StopRequested;
-    }
-    [[nodiscard]] ThreadState State() const { return State_.load(); }
     [[nodiscard]] std::uint32_t ReplyTimeout() const { return ReplyTimeout_.load(); }
     [[nodiscard]] std::uint32_t MaxRetries() const { return MaxRetries_.load(); }
     [[nodiscard]] std::uint32_t ResendCredits() const { return ResendCredits_.load(); }
-    [[nodiscard]] std::uint64_t Generation() const { return Generation_.load(); }
     // Why the last Open failed; empty after a successful one.
     [[nodiscard]] const std::string& OpenError() const { return OpenError_; }
     [[nodiscard]] const std::string& PortPath() const { return Path_; }
@@ -105,22 +89,22 @@ protected:
     // the port runs at; only 115200 baud makes a WM_LINK_FRAME.
     [[nodiscard]] std::uint32_t FrameMessage(const std::vector<std::uint8_t>& frame);
 
-    WindowBridge& Owner;
     // Held by the worker only, around reading and parsing (and so delivery)
     // and around each write. The main thread never takes it: the worker
     // holds it while it waits for the main thread to handle a frame.
     std::mutex Lock;
 
 private:
-    void ThreadProc();
+    void ThreadProc() override;
+    void SignalStop() override;
+    // Purges and closes the port.
+    void CloseHandles() override;
     // False when the port is gone or failed.
     [[nodiscard]] bool ReadPort(bool hungUp);
     [[nodiscard]] bool WriteNewFrame();
     [[nodiscard]] bool OnTimeout();
     [[nodiscard]] bool WritePort(const std::vector<std::uint8_t>& frame);
     [[nodiscard]] std::int32_t WrittenByte(std::size_t index) const;
-    void Finish();
-    void CloseHandles();
 
     SerialTrafficLog Log_;
     SerialPort Port_;
@@ -131,13 +115,10 @@ private:
     SerialPort::StopBits StopBits_ = SerialPort::StopBits::One;
     std::string OpenError_;
 
-    std::atomic<ThreadState> State_{ThreadState::Closed};
-    std::atomic<std::uint64_t> Generation_{0};
     std::atomic<std::uint32_t> ReplyTimeout_{DefaultReplyTimeout};
     std::atomic<std::uint32_t> MaxRetries_{DefaultMaxRetries};
     std::atomic<std::uint32_t> ResendCredits_{0};
     EventSet Events_{2, true};
-    std::thread Thread_;
 
     // Guards TxBuffer_ between Send (main thread, or the worker's SendNext)
     // and the worker's copy. Never held while waiting on anything.
@@ -148,9 +129,4 @@ private:
     // Worker only: the frame on the wire, kept for resends, and its rule.
     std::vector<std::uint8_t> Written_;
     LinkTimeoutRule Rule_;
-
-    // Guards Finished_; lets Close wait for the worker with a timeout.
-    std::mutex FinishMutex_;
-    std::condition_variable FinishedCv_;
-    bool Finished_ = false;
 };

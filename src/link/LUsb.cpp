@@ -3,66 +3,36 @@
 #include "link/LinkMessages.h"
 #include "platform/WindowBridge.h"
 
-#include <system_error>
+#include <chrono>
+#include <string>
 
-LUsb::LUsb(WindowBridge& owner, FrameWriter writer) : Owner(owner), Writer_(std::move(writer)) {
+LUsb::LUsb(WindowBridge& owner, FrameWriter writer) : LinkWorker(owner), Writer_(std::move(writer)) {
     SetMaxRetries(DefaultMaxRetries);
 }
 
 LUsb::~LUsb() {
-    if (State_.load() != ThreadState::Closed)
+    if (State() != ThreadState::Closed)
         LUsb::Close();
 }
 
 bool LUsb::Open() {
-    if (State_.load() != ThreadState::Closed)
+    if (State() != ThreadState::Closed)
         return false;
     Events_.Reset();
-    {
-        std::lock_guard lock(FinishMutex_);
-        Finished_ = false;
-    }
-    Generation_ = Owner.OpenGeneration();
-    State_ = ThreadState::Running;
-    try {
-        Thread_ = std::thread([this] { ThreadProc(); });
-    } catch (const std::system_error&) {
-        State_ = ThreadState::Closed;
-        CloseHandles();
-        return false;
-    }
-    return true;
+    std::string why;
+    return StartWorker(why);
 }
 
 void LUsb::Close() {
-    auto expected = ThreadState::Running;
-    State_.compare_exchange_strong(expected, ThreadState::StopRequested);
-    if (!Thread_.joinable()) {
-        CloseHandles();
-        return;
-    }
+    StopWorker();
+}
+
+void LUsb::SignalStop() {
     Events_.Signal(StopEvent);
-    // A worker waiting for the main thread to take a frame is let go, and
-    // whatever it still says is dropped.
-    Owner.ReleaseGeneration(Generation_.load());
-    bool finished;
-    {
-        std::unique_lock lock(FinishMutex_);
-        finished = FinishedCv_.wait_for(lock, StopWait, [this] { return Finished_; });
-    }
-    if (!finished)
-        Notify(LINK_ERROR_STOP_TIMEOUT, 0);
-    // The worker touches this object until it ends, so it is waited for even
-    // after the notice; only a writer that never returns can hold it.
-    Thread_.join();
-    CloseHandles();
 }
 
 void LUsb::CloseHandles() {
-    if (Generation_.load() != 0)
-        Owner.ReleaseGeneration(Generation_.load());
     Events_.Reset();
-    State_ = ThreadState::Closed;
 }
 
 void LUsb::Send(const std::uint8_t* data, std::size_t count) {
@@ -96,15 +66,7 @@ void LUsb::OnReceive(const std::uint8_t* data, std::size_t count) {
 }
 
 void LUsb::OnByte(std::uint8_t byte) {
-    Owner.Post({WM_LINK_BYTE, byte, 0, Generation_.load(), {}});
-}
-
-void LUsb::Notify(std::int32_t code, std::int32_t param) {
-    LinkMessage message{WM_LINK_ERROR, code, param, Generation_.load(), {}};
-    if (code == LINK_ERROR_STOP_TIMEOUT)
-        Owner.PostFinal(std::move(message));
-    else
-        Owner.Post(std::move(message));
+    Owner.Post({WM_LINK_BYTE, byte, 0, Generation(), {}});
 }
 
 void LUsb::SetTimeout(std::uint32_t ms) {
@@ -183,10 +145,5 @@ void LUsb::ThreadProc() {
         }
         break;
     }
-    State_ = ThreadState::Finished;
-    {
-        std::lock_guard lock(FinishMutex_);
-        Finished_ = true;
-    }
-    FinishedCv_.notify_all();
+    Finish();
 }

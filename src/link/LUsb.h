@@ -1,16 +1,14 @@
 #pragma once
 
 #include "link/LinkTimeoutRule.h"
+#include "link/LinkWorker.h"
 #include "platform/EventSet.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 class WindowBridge;
@@ -25,15 +23,8 @@ using FrameWriter = std::function<void(const std::uint8_t* data, std::size_t cou
 //
 // Main thread: construction, Open, Close, Send, OnReceive, SetTimeout,
 // SetMaxRetries. Worker: the loop, ProcessReceived, OnByte, WriteFrame.
-class LUsb {
+class LUsb : public LinkWorker {
 public:
-    enum class ThreadState : std::uint8_t {
-        Closed,        // no worker
-        Running,       // worker in its loop
-        StopRequested, // Close signalled the worker
-        Finished,      // worker left its loop, not yet joined
-    };
-
     // The worker's wait: received bytes first, then a frame to send, then stop.
     static constexpr std::size_t RxEvent = 0;
     static constexpr std::size_t TxEvent = 1;
@@ -46,12 +37,9 @@ public:
 
     static constexpr std::uint32_t DefaultReplyTimeout = 800;
     static constexpr std::uint32_t DefaultMaxRetries = 2;
-    static constexpr std::chrono::milliseconds StopWait{5000};
 
     LUsb(WindowBridge& owner, FrameWriter writer);
-    LUsb(const LUsb&) = delete;
-    LUsb& operator=(const LUsb&) = delete;
-    virtual ~LUsb();
+    ~LUsb() override;
 
     // False when the worker is already running or cannot start.
     [[nodiscard]] virtual bool Open();
@@ -67,22 +55,12 @@ public:
     virtual void OnReceive(const std::uint8_t* data, std::size_t count);
     // Worker: one received byte. Posts WM_LINK_BYTE; the protocol layer parses.
     virtual void OnByte(std::uint8_t byte);
-    // Posts WM_LINK_ERROR with the code and parameter.
-    virtual void Notify(std::int32_t code, std::int32_t param);
     // Used from the worker's next wait on.
     virtual void SetTimeout(std::uint32_t ms);
     void SetMaxRetries(std::uint32_t count);
 
-    // From a successful Open until the worker leaves its loop.
-    [[nodiscard]] bool IsRunning() const {
-        const auto s = State_.load();
-        return s == ThreadState::Running || s == ThreadState::StopRequested;
-    }
-    [[nodiscard]] ThreadState State() const { return State_.load(); }
     [[nodiscard]] std::uint32_t ReplyTimeout() const { return ReplyTimeout_.load(); }
     [[nodiscard]] std::uint32_t MaxRetries() const { return MaxRetries_.load(); }
-    // The generation this link's messages carry; 0 before the first Open.
-    [[nodiscard]] std::uint64_t Generation() const { return Generation_.load(); }
 
 protected:
     // Worker: puts bytes on the wire through the injected writer.
@@ -95,26 +73,23 @@ protected:
     [[nodiscard]] bool TxWaiting();
     // Worker: the message a received frame goes out in.
     [[nodiscard]] std::uint32_t FrameMessage(const std::vector<std::uint8_t>& frame);
-    void CloseHandles();
+    void CloseHandles() override;
 
-    WindowBridge& Owner;
     // Held by the worker only, around parsing (and so delivery) and around
     // each write. The main thread never takes it: the worker holds it while
     // it waits for the main thread to handle a frame.
     std::mutex Lock;
 
 private:
-    void ThreadProc();
+    void ThreadProc() override;
+    void SignalStop() override;
     void WriteNewFrame();
     void OnTimeout();
 
     FrameWriter Writer_;
-    std::atomic<ThreadState> State_{ThreadState::Closed};
-    std::atomic<std::uint64_t> Generation_{0};
     std::atomic<std::uint32_t> ReplyTimeout_{DefaultReplyTimeout};
     std::atomic<std::uint32_t> MaxRetries_{DefaultMaxRetries};
     EventSet Events_{3};
-    std::thread Thread_;
 
     // Guards TxBuffer_ between Send (main thread, or the worker's SendNext)
     // and the worker's copy. Never held while waiting on anything.
@@ -130,9 +105,4 @@ private:
     // Worker only: the frame on the wire, kept for resends, and its rule.
     std::vector<std::uint8_t> Written_;
     LinkTimeoutRule Rule_;
-
-    // Guards Finished_; lets Close wait for the worker with a timeout.
-    std::mutex FinishMutex_;
-    std::condition_variable FinishedCv_;
-    bool Finished_ = false;
 };

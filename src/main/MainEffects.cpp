@@ -93,11 +93,8 @@ void TfmMain::ApplyEffectParameters(const LUnitControl& model) {
     SuppressSend = 0;
     if (!done)
         return;
-    for (const char* n : {"fftDrawOut5", "fftDrawOut6"})
-        if (auto* g = Find<LMyFFTDraw>(n))
-            if (FPlots[ControlTag(g)])
-                FPlots[ControlTag(g)]->DrawSum(0); // the EQ editing code redraws the PEQ curves here
-    // The EQ editing code selects band 1 of every section again here.
+    RedrawFillCurves({}, {"fftDrawOut5", "fftDrawOut6"}, {});
+    SelectFirstEqBand();
     if (auto* w = Find<QWidget>("rzgFftOut5"))
         w->update();
     if (FPlots[11] && FPlots[7] && FPlots[8]) {

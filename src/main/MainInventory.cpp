@@ -1,7 +1,9 @@
 #include "main/MainInventory.h"
 
 #include <QHash>
+#include <algorithm>
 #include <deque>
+#include <vector>
 
 using namespace Spec;
 
@@ -867,6 +869,31 @@ void AddTimers(Table& t) {
     t.Timer("tmHpLpCurve", 1);
 }
 
+// The band buttons of the nine band tables, one over each row's number:
+// Tag = band index, one group per channel (GroupIndex = channel + 1).
+void AddBandButtons(Table& t) {
+    std::vector<ControlSpec> tables;
+    for (const ControlSpec& s : t.rows)
+        if (s.kind == LKind::BandTable)
+            tables.push_back(s);
+    for (const ControlSpec& s : tables) {
+        const int ch = s.tag;
+        const QString suffix = s.name.mid(6); // after "peqPeq"
+        const int h = std::max(1, (s.geometry.height() - 31) / std::max(1, s.rows));
+        const int lmh = ch <= 1 ? 17 : ch == 2 ? 7 : -1; // the last three read L, M, H
+        for (int b = 0; b < s.rows; ++b) {
+            const QString caption =
+                lmh >= 0 && b >= lmh && b < lmh + 3 ? QString("LMH"[b - lmh]) : QString::number(b + 1);
+            t.Add("rzbEq" + QString::number(b + 1) + suffix, LKind::BmpButton, s.name, 8, 22 + h * b, 28,
+                  std::min(h - 2, 22))
+                .Tag(b)
+                .Group(ch + 1)
+                .Text(caption)
+                .Flags(Small);
+        }
+    }
+}
+
 std::vector<ControlSpec> Build() {
     Table t;
     AddMenu(t);
@@ -885,6 +912,7 @@ std::vector<ControlSpec> Build() {
         AddOutputPage(t, d);
     AddEffectPage(t);
     AddPresetBar(t);
+    AddBandButtons(t);
     AddTimers(t);
     return {t.rows.begin(), t.rows.end()};
 }

@@ -174,8 +174,16 @@ bool TfmMain::FillMusicStrip() {
         backupIn->SetDown(true);
     }
     if (fmBbe) {
-        // The enhancer dialog's sliders and mode buttons load here under its
-        // Loading flag once the dialog has them.
+        const XoverRecord x = UnitControl->GetBbeXover();
+        fmBbe->SetLoading(true);
+        fmBbe->isBbeLowGain->SetPosition(x.lowGain);
+        fmBbe->isBbeLowFreq->SetPosition(x.lowFreq);
+        fmBbe->isBbeHighGain->SetPosition(x.highGain);
+        fmBbe->isBbeHighFreq->SetPosition(x.highFreq);
+        LBmpButton* const modes[] = {fmBbe->rzbMode0, fmBbe->rzbMode1, fmBbe->rzbMode2};
+        if (x.mode <= 2)
+            modes[x.mode]->SetDown(true);
+        fmBbe->SetLoading(false);
     }
     FillInputStrip(2, true, true);
     auto& ud = Need<LUpDown>(*this, "udKeyShiftInC");
@@ -263,14 +271,22 @@ bool TfmMain::FillOutputStrips() {
 
 void TfmMain::RedrawFillCurves(const QStringList& lowCut, const QStringList& peqOnly,
                                const QStringList& highCut) {
-    // Each graph's band and cut-filter curves are rebuilt by the EQ editing
-    // code; until it is in, the composite of what the calculators hold is
-    // drawn again.
-    for (const QStringList* list : {&lowCut, &peqOnly, &highCut})
-        for (const QString& name : *list)
-            if (auto* g = Find<LMyFFTDraw>(name))
-                if (const int c = ControlTag(g); c >= 0 && c < 9 && FPlots[c])
-                    FPlots[c]->DrawSum(0);
+    // In order: graphs with a low cut, graphs with bands only, and graphs
+    // with both cut filters.
+    for (const QString& name : lowCut)
+        if (auto* g = Find<LMyFFTDraw>(name)) {
+            RedrawPeqCurves(g);
+            RefreshLowCutCurve(g);
+        }
+    for (const QString& name : peqOnly)
+        if (auto* g = Find<LMyFFTDraw>(name))
+            RedrawPeqCurves(g);
+    for (const QString& name : highCut)
+        if (auto* g = Find<LMyFFTDraw>(name)) {
+            RedrawPeqCurves(g);
+            RefreshLowCutCurve(g);
+            RefreshHighCutCurve(g);
+        }
 }
 
 // ------------------------------------------------------------------ whole-window fill
@@ -406,18 +422,24 @@ void TfmMain::ApplyUnitParameters() {
 
         Need<LPowerButton>(*this, "vrbMicEqBypass").SetActive(model.GetMicEqBypass() != 0);
 
-        if (fmComp) {
-            // The compressor dialog's sliders load here from its channel
-            // under its Loading flag once the dialog has them.
+        // Before the dialog was first opened its channel names no output.
+        if (fmComp && fmComp->HasChannel()) {
+            fmComp->SetLoading(true);
+            const CompRecord c = UnitControl->GetComp(fmComp->GetChannel());
+            fmComp->isThreshold->SetPosition(c.threshold + fmComp->isThreshold->Min());
+            fmComp->isAttack->SetPosition(c.attack);
+            fmComp->isRelease->SetPosition(c.release);
+            fmComp->isRatio->SetPosition(c.ratio);
+            fmComp->SetLoading(false);
         }
     } catch (const MissingControl&) {
         return;
     }
 
-    RedrawFillCurves({"fftDrawInA", "fftDrawInB", "fftDrawInC"}, {"fftDrawOut1", "fftDrawOut2"}, {});
-    RedrawFillCurves({}, {"fftDrawOut3"}, {});
+    RedrawFillCurves({"fftDrawInA", "fftDrawInB", "fftDrawInC"}, {"fftDrawOut1", "fftDrawOut2"},
+                     {"fftDrawOut3"});
     RedrawFillCurves({}, {"fftDrawOut4", "fftDrawOut5", "fftDrawOut6"}, {});
-    // The EQ editing code selects band 1 of every section again here.
+    SelectFirstEqBand();
     for (const char* p : {"rzgFftInA", "rzgFftInB", "rzgFftInC", "rzgFftOut1", "rzgFftOut2", "rzgFftOut3",
                           "rzgFftOut4", "rzgFftOut5"})
         if (auto* w = Find<QWidget>(p))
@@ -438,7 +460,7 @@ void TfmMain::RefreshMicChannels(LUnitControl* model) {
         return;
     }
     RedrawFillCurves({"fftDrawInA", "fftDrawInB"}, {}, {});
-    // The EQ editing code selects band 1 of every section again here.
+    SelectFirstEqBand();
     for (const char* p : {"rzgFftInA", "rzgFftInB"})
         if (auto* w = Find<QWidget>(p))
             w->update();
@@ -467,9 +489,9 @@ void TfmMain::ApplyOutputParameters(LUnitControl* model) {
     } catch (const MissingControl&) {
         return;
     }
-    RedrawFillCurves({}, {"fftDrawOut1", "fftDrawOut2", "fftDrawOut3"}, {"fftDrawOut3"});
+    RedrawFillCurves({}, {"fftDrawOut1", "fftDrawOut2"}, {"fftDrawOut3"});
     RedrawFillCurves({}, {"fftDrawOut4"}, {});
-    // The EQ editing code selects band 1 of every section again here.
+    SelectFirstEqBand();
     for (const char* p : {"rzgFftOut1", "rzgFftOut2", "rzgFftOut3", "rzgFftOut4"})
         if (auto* w = Find<QWidget>(p))
             w->update();

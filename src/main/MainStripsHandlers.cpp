@@ -547,9 +547,16 @@ void TfmMain::rzbCompOut1Click(QObject* Sender) {
     auto* b = qobject_cast<LBmpButton*>(Sender);
     if (!b || !UnitControl || !fmComp)
         return;
-    // The dialog's four sliders load from the output's record under its
-    // Loading flag, its channel is set and its lamp put out once the dialog
-    // has them.
+    const int t = ControlTag(b);
+    fmComp->SetLoading(true);
+    const CompRecord c = UnitControl->GetComp(t);
+    fmComp->isThreshold->SetPosition(c.threshold + fmComp->isThreshold->Min());
+    fmComp->isAttack->SetPosition(c.attack);
+    fmComp->isRelease->SetPosition(c.release);
+    fmComp->isRatio->SetPosition(c.ratio);
+    fmComp->SetLoading(false);
+    fmComp->SetChannel(t);
+    fmComp->ilrCompLed->SetActive(false);
     Presenter().ShowModal(fmComp);
 }
 
@@ -770,9 +777,18 @@ void TfmMain::rzsExciterSetupInAClick(QObject* Sender) {
     auto* b = qobject_cast<LBmpButton*>(Sender);
     if (!b || !UnitControl || !fmExciter)
         return;
-    // The dialog takes its channel, and its four band sliders and switch
-    // load from the microphone's words under its Loading flag, once the
-    // dialog has them.
+    const int t = ControlTag(b);
+    fmExciter->SetChannel(t != 0 ? 1 : 0);
+    const XoverRecord x = UnitControl->GetExciterXover(t);
+    fmExciter->SetLoading(true);
+    fmExciter->isExciterLowFreq->SetPosition(x.lowFreq);
+    fmExciter->isExciterLowGain->SetPosition(x.lowGain);
+    fmExciter->isExciterHighFreq->SetPosition(x.highFreq);
+    fmExciter->isExciterHighGain->SetPosition(x.highGain);
+    const bool on = x.mode == 1;
+    fmExciter->bnBypass->SetCaption(GetSidText(on ? "SID_EXCITER_ON" : "SID_EXCITER_OFF"));
+    fmExciter->bnBypass->SetDown(on);
+    fmExciter->SetLoading(false);
     Presenter().ShowModal(fmExciter);
 }
 

@@ -340,6 +340,7 @@ void TfmMain::BindHandlers() {
     if (auto* t = Find<QTimer>("tmStartConnect"))
         connect(t, &QTimer::timeout, this, &TfmMain::tmStartConnectTimer);
     BindMenuHandlers();
+    BindEqHandlers();
     BindStripHandlers();
 }
 
@@ -616,8 +617,4 @@ void TfmMain::RefreshGainViews() {
     for (const char* n : {"fftGainInA", "fftGainInC", "fftGainOut5"})
         if (auto* g = Find<LMyFFTDraw>(n))
             g->UpdateCurvePage();
-}
-
-void TfmMain::ClearEqSelection() {
-    // The band tables and curves arrive with their own modules.
 }

@@ -29,6 +29,8 @@ class LUsbProc;
 class LCommProc;
 class LNetProc;
 class Plot;
+class LMyFFTDraw;
+class TMyPEQGain;
 class LTransferChain;
 class LFilePresenter;
 class LFileOperations;
@@ -84,7 +86,6 @@ public:
 
     // ---- the fill and the model's view of the window
     void ApplyUnitParameters();
-    void ClearEqSelection();
     int GetDeviceAddress() const override { return DeviceAddress; }
     bool IsSendSuppressed() const override { return SuppressSend != 0; }
     // The one send routine: packs the command and hands it to the first open
@@ -222,6 +223,74 @@ public:
     void StopLimitRepeat();
     bool eventFilter(QObject* watched, QEvent* event) override;
     int FLimitCommits = 0;
+
+    // ---- EQ editing and curve upkeep (MainEq*.cpp)
+    // Curve upkeep, for the fills: reload a graph's bands from its table,
+    // rebuild a cut filter from the model, clear or reselect the bands.
+    void RedrawPeqCurves(LMyFFTDraw* graph);
+    void RefreshLowCutCurve(LMyFFTDraw* graph);
+    void RefreshHighCutCurve(LMyFFTDraw* graph);
+    void ClearEqSelection();
+    void SelectFirstEqBand();
+    void BuildCutCurve(bool isLowCut, int slopeCode, double freq, int firstSlot, int channel);
+    // Band selection and the parameter panel.
+    void ShowBandParameters(int channel, double q, double gain, double freq);
+    void FocusEqFreqBox(int channel);
+    void rzbEq1InAClick(QObject* Sender);
+    void peqPeqInAEditMouseDown(TMyPEQGain* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                                int X, int Y);
+    void peqPeqInAPeqTypeMouseWheel(QObject* Sender, bool& Handled);
+    // Band edits from the table, the sliders and the keys.
+    void peqPeqInAChange(TMyPEQGain* Sender);
+    void isEqFreqInAChange(QObject* Sender);
+    void isEqBwInAChange(QObject* Sender);
+    void isEqGainInAChange(QObject* Sender);
+    void tmEqCurveTimer();
+    void cvdEqFreqInAKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void cvdEqFreqInAExit(QObject* Sender);
+    // Cut filters.
+    void rzcLowCutSlopInAChange(QObject* Sender);
+    void rzbLowCutBypassInAClick(QObject* Sender);
+    void rzcHighCutSlopOut3Change(QObject* Sender);
+    void isLowCutFreqInAChange(QObject* Sender);
+    void isHighCutFreqOut3Change(QObject* Sender);
+    void tmHpLpCurveTimer();
+    // Reset, show-all and bypass; the reset dialog calls ResetChannelPeq.
+    void vrbEqResetInAClick(QObject* Sender);
+    void ResetChannelPeq(int channel);
+    void vrbEqShowAllInAClick(QObject* Sender);
+    void vrbEqBypassOut1Click(QObject* Sender);
+    void vrbMicEqBypassClick(QObject* Sender);
+    // Dragging markers on the graphs.
+    void fftDrawInAMouseDown(LMyFFTDraw* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                             int Y);
+    void fftDrawInAMouseMove(LMyFFTDraw* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void fftDrawInAMouseUp(LMyFFTDraw* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                           int Y);
+    void tmMouseEqCurveTimer();
+    // The grabbed marker: -1 none, 0..31 a band, 32 the low cut, 33 the high cut.
+    int FSelectedHandle = -1;
+    int FLastHandle = -1;
+    // What a deferred redraw applies. Each of the three timers has its own
+    // record, so that two redraws pending at once never read each other's.
+    struct TEqPendingEdit {
+        int Kind = 0; // tmEqCurve: 0 frequency, 1 Q, 2 gain; tmHpLpCurve: 1 low cut, 0 high cut
+        int Channel = 0;
+        float Freq = 0; // Hz
+        double Q = 0;   // tmEqCurve: a Q index; tmMouseEqCurve: a Q value
+        double Gain = 0;
+        int Type = 0;
+        int Band = 0;
+        int Bypass = 0;
+        int Slope = 0;
+    };
+    TEqPendingEdit FPendingEq;    // tmEqCurve
+    TEqPendingEdit FPendingMouse; // tmMouseEqCurve
+    TEqPendingEdit FPendingHpLp;  // tmHpLpCurve
+    // Screen resolution for the hover reach; 0 asks the window.
+    int EqScreenDpi = 0;
+    // Per channel: true once the selection was cleared and no band chosen since.
+    std::array<bool, 9> FEqNoBand{};
 
     // ---- preset and unit transfers (MainTransfers.cpp)
     // True once the unit has taken the store; false offline or cut short.
@@ -424,21 +493,10 @@ public:
     int LinkIdleTicks = 0;
     int LinkIdleLimit = 0;
     std::uint8_t Online = 0;
-    int FSelectedHandle = 0;
-    int FLastHandle = 0;
     int CurrentPage = 0;
     int CurrentPreset = 0;
     std::uint8_t SuppressSend = 0;
     std::uint8_t ExitConfirmed = 0;
-    int FPendingKind = 0;
-    int FPendingChannel = 0;
-    float FPendingFreq = 0;
-    double FPendingQ = 0;
-    double FPendingGain = 0;
-    int FPendingType = 0;
-    int FPendingBand = 0;
-    int FPendingBypass = 0;
-    int FPendingSlope = 0;
     std::uint8_t ShowReverbCurve = 0;
     std::uint8_t ShowMicBCurve = 0;
     std::uint32_t UnitIp = 0;
@@ -488,6 +546,9 @@ private:
     QObject* CreateControl(const ControlSpec& spec, QWidget* parent);
     void BuildMenu();
     void BindHandlers();
+    void BindEqHandlers();
+    void EnableEqTimer(const char* name);
+    int FEqLastMouseX = -1, FEqLastMouseY = -1;
     void ApplyNetworkDefaults();
     void ApplyPlan(const MainLayoutPlan& plan);
 

@@ -1,6 +1,10 @@
 #include "StripsFixture.h"
 
+#include "dialogs/TfmBbe.h"
+#include "dialogs/TfmComp.h"
+#include "dialogs/TfmExciter.h"
 #include "dialogs/TfmMicABSelect.h"
+#include "platform/Controls.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -693,4 +697,44 @@ TEST_F(StripHandlerTest, HiModeButtonsSwitchTheBankAndRefillSilently) {
         }
     }
     EXPECT_EQ(Pos("isMicBalOut2"), 90); // bank A again
+}
+
+// ------------------------------------------------------------------ effect dialogs
+
+TEST_F(StripHandlerTest, DialogOpenersAndTheFillLoadTheDialogsSilently) {
+    SetWord(900 + 80, 4);  // Out3 ratio
+    SetWord(900 + 82, 20); // attack
+    SetWord(900 + 84, 300);
+    SetWord(900 + 86, 100); // threshold: position 20
+    presenter.modal.clear();
+    QTest::mouseClick(&C<LBmpButton>("rzbCompOut3"), Qt::LeftButton);
+    EXPECT_EQ(presenter.modal, QStringList{"fmComp"});
+    EXPECT_EQ(fmComp->GetChannel(), 5);
+    EXPECT_EQ(fmComp->isThreshold->Position(), 20);
+    EXPECT_EQ(fmComp->isAttack->Position(), 20);
+    EXPECT_EQ(fmComp->isRelease->Position(), 300);
+    EXPECT_EQ(fmComp->isRatio->Position(), 4);
+    EXPECT_TRUE(sent.empty());
+
+    // Mic B's exciter: its words, a switch word of 2 counts as off.
+    SetWord(232 + 214, 3);
+    SetWord(232 + 216, 60);
+    SetWord(232 + 222, 2);
+    QTest::mouseClick(&C<LBmpButton>("rzsExciterSetupInB"), Qt::LeftButton);
+    EXPECT_EQ(presenter.modal.back(), "fmExciter");
+    EXPECT_EQ(fmExciter->Channel, 1);
+    EXPECT_EQ(fmExciter->isExciterLowGain->Position(), 3);
+    EXPECT_FALSE(fmExciter->bnBypass->Down());
+    EXPECT_EQ(fmExciter->bnBypass->Caption(), M().GetSidText("SID_EXCITER_OFF"));
+    EXPECT_TRUE(sent.empty());
+
+    // A whole fill reloads the compressor dialog's channel and the enhancer.
+    SetWord(900 + 86, 30);
+    SetWord(678, 7);
+    SetWord(686, 2);
+    M().ApplyUnitParameters();
+    EXPECT_EQ(fmComp->isThreshold->Position(), -50);
+    EXPECT_EQ(fmBbe->isBbeLowGain->Position(), 7);
+    EXPECT_TRUE(fmBbe->rzbMode2->Down());
+    EXPECT_EQ(sent, std::vector<SentFrame>{Frame(18, {}, true)});
 }

@@ -1,0 +1,19 @@
+#include "dialogs/TfmBbeInformation.h"
+
+#include "platform/Controls.h"
+
+TfmBbeInformation::TfmBbeInformation(QWidget* parent)
+    : LConfirmWindow("fmBbeInformation", "lbMessage", {}, false, parent) {
+    lbMessage = FMessage;
+    lbMessage->setAlignment(Qt::AlignCenter);
+    btnOK->OnClick = [this](QObject* s) { btnOKClick(s); };
+}
+
+void TfmBbeInformation::FormShow() {
+    setWindowTitle(Sid("SID_INFO_TITLE"));
+    btnOK->SetCaption(Sid("SID_EXIT_OK"));
+}
+
+void TfmBbeInformation::btnOKClick(QObject*) {
+    done(QDialog::Accepted);
+}

@@ -1,0 +1,8 @@
+#include "dialogs/TfmIrCode.h"
+
+#include "dialogs/DocContent.h"
+
+TfmIrCode::TfmIrCode(QWidget* parent)
+    : LDocWindow("fmIrCode", "SID_INFRARED_CODE", QSize(733, 705), 730, 50, parent) {
+    AdvOfficeImage = AddPicture("AdvOfficeImage", IrCodePicture(false), 10);
+}

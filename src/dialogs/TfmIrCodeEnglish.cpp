@@ -1,0 +1,8 @@
+#include "dialogs/TfmIrCodeEnglish.h"
+
+#include "dialogs/DocContent.h"
+
+TfmIrCodeEnglish::TfmIrCodeEnglish(QWidget* parent)
+    : LDocWindow("fmIrCodeEnglish", "SID_INFRARED_CODE", QSize(733, 710), 730, 50, parent) {
+    AdvOfficeImage = AddPicture("AdvOfficeImage", IrCodePicture(true), 10);
+}

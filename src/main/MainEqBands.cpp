@@ -1,0 +1,333 @@
+// Band selection, the parameter panel, and band edits from the table, the
+// sliders and the keys.
+#include "dialogs/TfmBbe.h"
+#include "main/MainEq.h"
+#include "protocol/Constants.h"
+
+#include <QTimer>
+
+using namespace eqnames;
+
+void TfmMain::EnableEqTimer(const char* name) {
+    // An enabled timer is not restarted, so a burst of edits waits one tick.
+    if (auto* t = Find<QTimer>(name); t && !t->isActive())
+        t->start();
+}
+
+void TfmMain::ShowBandParameters(int channel, double q, double gain, double freq) {
+    if (SuppressSend)
+        return;
+    const QString s = EqChannelSuffix(channel);
+    auto* isFreq = Find<LSlider>("isEqFreq" + s);
+    auto* isBw = Find<LSlider>("isEqBw" + s);
+    auto* isGain = Find<LSlider>("isEqGain" + s);
+    if (!isFreq || !isBw || !isGain)
+        return;
+    std::function<void(const QString&)> texts[3];
+    const char* const stems[] = {"Freq", "Bw", "Gain"};
+    for (int k = 0; k < 3; ++k) {
+        if (ValuesInLabels(channel)) {
+            auto* l = Find<LLabel>(QString("lbEq") + stems[k] + s);
+            if (!l)
+                return;
+            texts[k] = [l](const QString& t) { l->SetCaption(t); };
+        } else {
+            auto* b = Find<LValueBox>(QString("cvdEq") + stems[k] + s);
+            if (!b)
+                return;
+            texts[k] = [b](const QString& t) { b->SetText(t); };
+        }
+    }
+    SuppressSend = 1;
+    isFreq->SetPosition(FreqToIndex(freq));
+    isGain->SetPosition(GainToIndex(gain));
+    isBw->SetPosition(QToIndex(q));
+    texts[0](EqFreqText(freq));
+    texts[1](EqQText(isBw->Position()));
+    texts[2](EqGainText(isGain->Position()));
+    SuppressSend = 0;
+}
+
+void TfmMain::FocusEqFreqBox(int channel) {
+    auto* box = Find<LValueBox>("cvdEqFreq" + EqChannelSuffix(channel));
+    // No focus moves while start-up is still creating the windows.
+    if (box && fmBbe)
+        box->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+struct BandRow {
+    double freq, gain, q;
+    int type;
+};
+
+BandRow ReadRow(const TMyPEQGain& t, int band) {
+    return {t.GetFreqValue(band), t.GetGainValue(band), t.GetQValue(band), RowType(t, band)};
+}
+
+} // namespace
+
+void TfmMain::rzbEq1InAClick(QObject* Sender) {
+    auto* button = qobject_cast<LBmpButton*>(Sender);
+    if (!button)
+        return;
+    const int c = button->GroupIndex() - 1;
+    const int band = ControlTag(button);
+    if (!ValidChannel(c))
+        return;
+    TMyPEQGain* table = Table(*this, c);
+    LLabel* hint = HintLabel(*this, c);
+    if (!table || !hint)
+        return;
+    const BandRow r = ReadRow(*table, band);
+    table->SetNowIndex(band);
+    FEqNoBand[std::size_t(c)] = false;
+    ShowBandParameters(c, r.q, r.gain, r.freq);
+    if (Plot* plot = FPlots[std::size_t(c)].get()) {
+        plot->DrawMarker(band, float(r.gain), EqMarkerKind(c, band));
+        plot->ShowSelectedFilter(r.type, band, float(r.gain), float(r.q), true);
+        plot->DrawSum(c);
+        if (plot->Graph)
+            plot->Graph->UpdateCurvePage();
+    }
+    hint->setVisible(true);
+    FocusEqFreqBox(c);
+}
+
+void TfmMain::peqPeqInAEditMouseDown(TMyPEQGain* Sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    if (!Sender)
+        return;
+    const int c = ControlTag(Sender);
+    if (!ValidChannel(c))
+        return;
+    const int band = Sender->GetNowIndex();
+    LBmpButton* button = BandButton(*this, c, band);
+    LLabel* hint = HintLabel(*this, c);
+    if (!button || !hint)
+        return;
+    button->SetDown(true);
+    const BandRow r = ReadRow(*Sender, band);
+    Sender->SetNowIndex(band);
+    FEqNoBand[std::size_t(c)] = false;
+    ShowBandParameters(c, r.q, r.gain, r.freq);
+    if (Plot* plot = FPlots[std::size_t(c)].get()) {
+        plot->DrawMarker(band, float(r.gain), EqMarkerKind(c, band));
+        plot->ShowSelectedFilter(r.type, band, float(r.gain), float(r.q), true);
+        plot->DrawSum(c);
+        if (plot->Graph)
+            plot->Graph->UpdateCurvePage();
+    }
+    hint->setVisible(true);
+}
+
+void TfmMain::peqPeqInAPeqTypeMouseWheel(QObject*, bool& Handled) {
+    // The type changes only by a choice from its list.
+    Handled = true;
+}
+
+void TfmMain::peqPeqInAChange(TMyPEQGain* Sender) {
+    // A drag stores and draws its band itself.
+    if (FSelectedHandle != -1 || !Sender || !UnitControl)
+        return;
+    const int band = Sender->GetNowIndex();
+    const int c = ControlTag(Sender);
+    if (!ValidChannel(c))
+        return;
+    LMyFFTDraw* graph = Graph(*this, c);
+    LBmpButton* button = BandButton(*this, c, band);
+    LLabel* hint = HintLabel(*this, c);
+    if (!graph || !button || !hint)
+        return;
+    Sender->SetNowIndex(band);
+    if (c == SubwooferChannel && FreqToIndex(Sender->GetFreqValue(band)) > SubwooferBandFreqMaxIndex)
+        Sender->SetFreqValue(band, IndexToFreq(SubwooferBandFreqMaxIndex));
+    const double freq = Sender->GetFreqValue(band);
+    const double gain = Sender->GetGainValue(band);
+    double q = Sender->GetQValue(band);
+    const int type = RowType(*Sender, band);
+    const bool bypass = Sender->GetBypassValue(band);
+
+    const bool bypassSwitched = bypass != (UnitControl->GetPeqBypass(c, band) != 0);
+    if (!bypassSwitched) {
+        // Each write-back raises this event again, nested; that run stores
+        // and draws the corrected band before this one goes on.
+        const int stored = UnitControl->GetPeqBand(c, band).type;
+        const int qIndex = QToIndex(q);
+        int newQ = -1;
+        if (type == BandPeak) {
+            if (stored != BandPeak) {
+                const int def = UnitControl->GetDefaultPeqBand(c, band).Clamped().q;
+                if (qIndex != def)
+                    newQ = def;
+            }
+        } else if (stored == type) {
+            if (qIndex > EqShelfQMaxIndex)
+                newQ = EqShelfQMaxIndex;
+        } else if (qIndex != EqShelfQIndex) {
+            newQ = EqShelfQIndex;
+        }
+        if (newQ >= 0) {
+            Sender->SetQValue(band, newQ);
+            q = Sender->GetQValue(band);
+        }
+    }
+    PeqBand rec;
+    rec.freq = std::uint16_t(ClampTo(FreqToIndex(freq), FreqIndexMin, FreqIndexMax));
+    rec.gain = std::uint16_t(ClampTo(GainToIndex(gain), GainIndexMin, GainIndexMax));
+    rec.q = std::uint8_t(ClampTo(QToIndex(q), QIndexMin, QIndexMax));
+    rec.type = std::uint8_t(type);
+    if (bypassSwitched)
+        UnitControl->SetPeqForced(c, band, rec, bypass ? 1 : 0);
+    else
+        UnitControl->SetPeq(c, band, rec, bypass ? 1 : 0);
+    if (SuppressSend)
+        return;
+    FEqNoBand[std::size_t(c)] = false;
+    button->SetDown(true);
+    if (Plot* plot = FPlots[std::size_t(c)].get()) {
+        if (PlotFilter* f = plot->Filter(band)) {
+            if (bypass)
+                f->Set(0, freq, q, int(TPlotFilterType::Flat));
+            else
+                f->Set(gain, freq, q, type + 1);
+        }
+        plot->DrawMarker(band, float(gain), EqMarkerKind(c, band));
+        plot->ShowSelectedFilter(type, band, float(gain), float(q), true);
+        plot->DrawSum(c);
+    }
+    graph->UpdateCurvePage();
+    ShowBandParameters(c, q, gain, freq);
+}
+
+namespace {
+
+// The value text of a panel slider: a label on three sections, a box elsewhere.
+std::function<void(const QString&)> PanelText(const TfmMain& m, const char* stem, int c) {
+    const QString s = EqChannelSuffix(c);
+    if (ValuesInLabels(c)) {
+        if (auto* l = m.Find<LLabel>(QString("lbEq") + stem + s))
+            return [l](const QString& t) { l->SetCaption(t); };
+    } else if (auto* b = m.Find<LValueBox>(QString("cvdEq") + stem + s)) {
+        return [b](const QString& t) { b->SetText(t); };
+    }
+    return {};
+}
+
+} // namespace
+
+void TfmMain::isEqFreqInAChange(QObject* Sender) {
+    auto* slider = qobject_cast<LSlider*>(Sender);
+    if (SuppressSend || !slider)
+        return;
+    const int c = ControlTag(slider);
+    auto text = PanelText(*this, "Freq", c);
+    if (!text || !Table(*this, c))
+        return;
+    const float freq = static_cast<float>(IndexToFreq(slider->Position()));
+    FPendingEq.Kind = 0;
+    FPendingEq.Freq = freq;
+    text(EqFreqText(freq));
+    EnableEqTimer("tmEqCurve");
+    FPendingEq.Channel = c;
+}
+
+void TfmMain::isEqBwInAChange(QObject* Sender) {
+    auto* slider = qobject_cast<LSlider*>(Sender);
+    if (SuppressSend || !slider)
+        return;
+    const int c = ControlTag(slider);
+    auto text = PanelText(*this, "Bw", c);
+    TMyPEQGain* table = Table(*this, c);
+    if (!text || !table)
+        return;
+    if (RowType(*table, table->GetNowIndex()) != BandPeak && slider->Position() > EqShelfQMaxIndex)
+        slider->SetPosition(EqShelfQMaxIndex); // runs this handler again with the cap
+    const int p = slider->Position();
+    FPendingEq.Kind = 1;
+    FPendingEq.Q = p;
+    text(EqQText(p));
+    EnableEqTimer("tmEqCurve");
+    FPendingEq.Channel = c;
+}
+
+void TfmMain::isEqGainInAChange(QObject* Sender) {
+    auto* slider = qobject_cast<LSlider*>(Sender);
+    if (SuppressSend || !slider)
+        return;
+    const int c = ControlTag(slider);
+    auto text = PanelText(*this, "Gain", c);
+    if (!text || !Table(*this, c))
+        return;
+    const int p = slider->Position();
+    FPendingEq.Kind = 2;
+    FPendingEq.Gain = IndexToGain(p);
+    text(EqGainText(p));
+    EnableEqTimer("tmEqCurve");
+    FPendingEq.Channel = c;
+}
+
+void TfmMain::tmEqCurveTimer() {
+    if (auto* t = Find<QTimer>("tmEqCurve"))
+        t->stop();
+    const int c = FPendingEq.Channel;
+    if (!ValidChannel(c))
+        return;
+    TMyPEQGain* table = Table(*this, c);
+    // With no band selected an edit has no band to go to.
+    if (!table || FEqNoBand[std::size_t(c)])
+        return;
+    const int band = table->GetNowIndex();
+    switch (FPendingEq.Kind) {
+    case 0:
+        table->SetFreqValue(band, FPendingEq.Freq);
+        break;
+    case 1:
+        table->SetQValue(band, FPendingEq.Q);
+        break;
+    case 2:
+        table->SetGainValue(band, FPendingEq.Gain);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfmMain::cvdEqFreqInAKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers) {
+    const int c = ControlTag(Sender);
+    if (!ValidChannel(c))
+        return;
+    const QString s = EqChannelSuffix(c);
+    auto* isFreq = Find<LSlider>("isEqFreq" + s);
+    auto* isBw = Find<LSlider>("isEqBw" + s);
+    auto* isGain = Find<LSlider>("isEqGain" + s);
+    if (!isFreq || !isBw || !isGain || !Table(*this, c) || !HintLabel(*this, c))
+        return;
+    // One step per press; the key goes on to the box.
+    switch (Key) {
+    case Qt::Key_Left:
+        isFreq->SetPosition(isFreq->Position() - 1);
+        break;
+    case Qt::Key_Right:
+        isFreq->SetPosition(isFreq->Position() + 1);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        isBw->SetPosition(isBw->Position() + 1);
+        break;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:
+        isBw->SetPosition(isBw->Position() - 1);
+        break;
+    case Qt::Key_Up:
+        isGain->SetPosition(isGain->Position() + 1);
+        break;
+    case Qt::Key_Down:
+        isGain->SetPosition(isGain->Position() - 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfmMain::cvdEqFreqInAExit(QObject*) {}

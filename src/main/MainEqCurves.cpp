@@ -1,0 +1,123 @@
+// Curve upkeep: the bands of a table into its graph, the cut filters from
+// the model, and the band selection of all nine sections.
+#include "eq/CutCurve.h"
+#include "main/MainEq.h"
+#include "protocol/Constants.h"
+
+using namespace eqnames;
+
+void TfmMain::BuildCutCurve(bool isLowCut, int slopeCode, double freq, int firstSlot, int channel) {
+    if (!ValidChannel(channel) || !FPlots[std::size_t(channel)])
+        return;
+    BuildCutFilter(*FPlots[std::size_t(channel)], isLowCut, slopeCode, freq, firstSlot);
+}
+
+namespace {
+
+// An image from a file or another unit may hold any index; the curve keeps to the grid.
+float CutFrequency(const PeqBand& band) {
+    return static_cast<float>(IndexToFreq(ClampTo<int>(band.freq, FreqIndexMin, FreqIndexMax)));
+}
+
+} // namespace
+
+void TfmMain::RefreshLowCutCurve(LMyFFTDraw* graph) {
+    if (!graph || !UnitControl)
+        return;
+    const int c = graph->Tag();
+    if (!ValidChannel(c) || !FPlots[std::size_t(c)])
+        return;
+    const PeqBand band = UnitControl->GetHighPass(c);
+    BuildCutCurve(true, band.type, CutFrequency(band), CutLowSlot, c);
+    FPlots[std::size_t(c)]->DrawSum(c);
+}
+
+void TfmMain::RefreshHighCutCurve(LMyFFTDraw* graph) {
+    if (!graph || !UnitControl)
+        return;
+    const int c = graph->Tag();
+    if (!ValidChannel(c) || !FPlots[std::size_t(c)])
+        return;
+    const PeqBand band = UnitControl->GetLowPass(c);
+    BuildCutCurve(false, band.type, CutFrequency(band), CutLowSlot, c);
+    FPlots[std::size_t(c)]->DrawSum(c);
+}
+
+void TfmMain::RedrawPeqCurves(LMyFFTDraw* graph) {
+    if (!graph)
+        return;
+    const int c = graph->Tag();
+    if (!ValidChannel(c) || !FPlots[std::size_t(c)])
+        return;
+    TMyPEQGain* table = Table(*this, c);
+    if (!table)
+        return;
+    Plot& plot = *FPlots[std::size_t(c)];
+    for (int b = 0; b < table->GetChannelNumber() && b < 32; ++b) {
+        const double freq = table->GetFreqValue(b);
+        const double gain = table->GetGainValue(b);
+        const double q = table->GetQValue(b);
+        const int type = table->GetTypeValue(b);
+        if (table->GetBypassValue(b))
+            plot.Filter(b)->Set(0, freq, q, int(TPlotFilterType::Flat));
+        else
+            plot.Filter(b)->Set(gain, freq, q, type + 1);
+        // A bypassed band's marker keeps its gain while its section is flat.
+        plot.DrawMarker(b, float(gain), EqMarkerKind(c, b));
+    }
+    plot.DrawSum(c);
+}
+
+void TfmMain::ClearEqSelection() {
+    for (int c = 0; c < EqChannelCount; ++c) {
+        TMyPEQGain* table = Table(*this, c);
+        if (!table)
+            return;
+        int b = table->GetNowIndex();
+        // Band 16 of a microphone shares its index with "no band"; the
+        // section's own flag tells them apart.
+        if (FEqNoBand[std::size_t(c)] || b < 0 || b >= table->GetChannelNumber())
+            b = 0;
+        if (!BandButton(*this, c, b))
+            return;
+        for (int k = 0; k < table->GetChannelNumber(); ++k)
+            if (LBmpButton* button = BandButton(*this, c, k))
+                button->SetDown(false);
+        ShowBandParameters(c, 0.4, 0, 19.7);
+        table->SetNowIndex(EqNoBand);
+        table->SetNowIndex(-1);
+        FEqNoBand[std::size_t(c)] = true;
+        if (Plot* plot = FPlots[std::size_t(c)].get()) {
+            plot->ShowSelectedFilter(1, 0, 0, 0.4f, false);
+            plot->DrawSum(c);
+            if (plot->Graph)
+                plot->Graph->UpdateCurvePage();
+        }
+    }
+}
+
+void TfmMain::SelectFirstEqBand() {
+    for (int c = 0; c < EqChannelCount; ++c) {
+        TMyPEQGain* table = Table(*this, c);
+        if (!table || !HintLabel(*this, c))
+            return;
+        LBmpButton* button = BandButton(*this, c, 0);
+        if (!button)
+            return;
+        button->SetDown(true);
+        const double freq = table->GetFreqValue(0);
+        const double gain = table->GetGainValue(0);
+        const double q = table->GetQValue(0);
+        const int type = RowType(*table, 0);
+        table->SetNowIndex(0);
+        FEqNoBand[std::size_t(c)] = false;
+        ShowBandParameters(c, q, gain, freq);
+        if (Plot* plot = FPlots[std::size_t(c)].get()) {
+            plot->DrawMarker(0, float(gain), CircleNumber);
+            plot->ShowSelectedFilter(type, 0, float(gain), float(q), true);
+            plot->DrawSum(c);
+            if (plot->Graph)
+                plot->Graph->UpdateCurvePage();
+        }
+    }
+}

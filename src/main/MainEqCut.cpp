@@ -1,0 +1,159 @@
+// Cut-filter controls: slope boxes, bypass buttons and frequency sliders.
+#include "eq/CutCurve.h"
+#include "main/MainEq.h"
+#include "protocol/Constants.h"
+
+#include <QTimer>
+
+using namespace eqnames;
+
+namespace {
+
+PeqBand CutRecord(int position, int slope) {
+    PeqBand b;
+    b.gain = 0;
+    b.freq = std::uint16_t(ClampTo(position, FreqIndexMin, FreqIndexMax));
+    b.q = 0;
+    b.type = std::uint8_t(slope);
+    return b;
+}
+
+int LowCutSlope(const LBmpButton& bypass, const LComboBox& slope) {
+    return bypass.Down() ? SlopeBypass : std::max(0, slope.ItemIndex() + 1);
+}
+
+int HighCutSlope(const LComboBox& slope) {
+    return std::max(0, slope.ItemIndex() + 1);
+}
+
+} // namespace
+
+void TfmMain::rzcLowCutSlopInAChange(QObject* Sender) {
+    auto* combo = qobject_cast<LComboBox*>(Sender);
+    const int c = ControlTag(Sender);
+    if (!combo || !ValidChannel(c) || !UnitControl)
+        return;
+    const QString s = EqChannelSuffix(c);
+    auto* slider = Find<LSlider>("isLowCutFreq" + s);
+    auto* bypass = slider ? Find<LBmpButton>("rzbLowCutBypass" + s) : nullptr;
+    if (!slider || !bypass)
+        return;
+    const int slope = LowCutSlope(*bypass, *combo);
+    BuildCutCurve(true, slope, IndexToFreq(slider->Position()), CutLowSlot, c);
+    Plot* plot = FPlots[std::size_t(c)].get();
+    if (plot)
+        plot->ShowSelectedFilter(5, CutLowSlot, 0, 0, true);
+    UnitControl->SetHighPass(c, CutRecord(slider->Position(), slope));
+    if (plot) {
+        plot->DrawSum(c);
+        if (plot->Graph)
+            plot->Graph->UpdateCurvePage();
+    }
+}
+
+void TfmMain::rzbLowCutBypassInAClick(QObject* Sender) {
+    auto* bypass = qobject_cast<LBmpButton*>(Sender);
+    const int c = ControlTag(Sender);
+    if (!bypass || !ValidChannel(c) || !UnitControl)
+        return;
+    const QString s = EqChannelSuffix(c);
+    auto* slider = Find<LSlider>("isLowCutFreq" + s);
+    auto* combo = slider ? Find<LComboBox>("rzcLowCutSlop" + s) : nullptr;
+    if (!slider || !combo)
+        return;
+    const int slope = LowCutSlope(*bypass, *combo);
+    BuildCutCurve(true, slope, IndexToFreq(slider->Position()), CutLowSlot, c);
+    Plot* plot = FPlots[std::size_t(c)].get();
+    if (plot)
+        plot->ShowSelectedFilter(5, CutLowSlot, 0, 0, true);
+    // Forced: a later filter command never takes the switch's place in the queue.
+    UnitControl->SetHighPassForced(c, CutRecord(slider->Position(), slope));
+    if (plot) {
+        plot->DrawSum(c);
+        if (plot->Graph)
+            plot->Graph->UpdateCurvePage();
+    }
+}
+
+void TfmMain::rzcHighCutSlopOut3Change(QObject* Sender) {
+    auto* combo = qobject_cast<LComboBox*>(Sender);
+    const int c = ControlTag(Sender);
+    if (!combo || !ValidChannel(c) || !UnitControl)
+        return;
+    auto* slider = Find<LSlider>("isHighCutFreq" + EqChannelSuffix(c));
+    if (!slider)
+        return;
+    const int slope = HighCutSlope(*combo);
+    BuildCutCurve(false, slope, IndexToFreq(slider->Position()), CutLowSlot, c);
+    Plot* plot = FPlots[std::size_t(c)].get();
+    if (plot)
+        plot->ShowSelectedFilter(6, CutHighSlot, 0, 0, true);
+    UnitControl->SetLowPass(c, CutRecord(slider->Position(), slope));
+    if (plot) {
+        plot->DrawSum(c);
+        if (plot->Graph)
+            plot->Graph->UpdateCurvePage();
+    }
+}
+
+void TfmMain::isLowCutFreqInAChange(QObject* Sender) {
+    auto* slider = qobject_cast<LSlider*>(Sender);
+    if (SuppressSend || !slider || !UnitControl)
+        return;
+    const int c = ControlTag(slider);
+    const QString s = EqChannelSuffix(c);
+    auto* box = Find<LValueBox>("cvdLowCutFreq" + s);
+    auto* combo = box ? Find<LComboBox>("rzcLowCutSlop" + s) : nullptr;
+    auto* bypass = combo ? Find<LBmpButton>("rzbLowCutBypass" + s) : nullptr;
+    if (!bypass || !ValidChannel(c))
+        return;
+    const float freq = static_cast<float>(IndexToFreq(slider->Position()));
+    box->SetText(EqFreqText(freq));
+    const int slope = LowCutSlope(*bypass, *combo);
+    UnitControl->SetHighPass(c, CutRecord(slider->Position(), slope));
+    EnableEqTimer("tmHpLpCurve");
+    FPendingHpLp.Channel = c;
+    FPendingHpLp.Freq = freq;
+    FPendingHpLp.Slope = slope;
+    FPendingHpLp.Kind = 1;
+}
+
+void TfmMain::isHighCutFreqOut3Change(QObject* Sender) {
+    auto* slider = qobject_cast<LSlider*>(Sender);
+    if (SuppressSend || !slider || !UnitControl)
+        return;
+    const int c = ControlTag(slider);
+    const QString s = EqChannelSuffix(c);
+    auto* box = Find<LValueBox>("cvdHighCutFreq" + s);
+    auto* combo = box ? Find<LComboBox>("rzcHighCutSlop" + s) : nullptr;
+    if (!combo || !ValidChannel(c))
+        return;
+    const float freq = static_cast<float>(IndexToFreq(slider->Position()));
+    box->SetText(EqFreqText(freq));
+    const int slope = HighCutSlope(*combo);
+    UnitControl->SetLowPass(c, CutRecord(slider->Position(), slope));
+    EnableEqTimer("tmHpLpCurve");
+    FPendingHpLp.Channel = c;
+    FPendingHpLp.Freq = freq;
+    FPendingHpLp.Slope = slope;
+    FPendingHpLp.Kind = 0;
+}
+
+void TfmMain::tmHpLpCurveTimer() {
+    if (auto* t = Find<QTimer>("tmHpLpCurve"))
+        t->stop();
+    const TEqPendingEdit p = FPendingHpLp;
+    if (!ValidChannel(p.Channel))
+        return;
+    BuildCutCurve(p.Kind == 1, p.Slope, p.Freq, CutLowSlot, p.Channel);
+    Plot* plot = FPlots[std::size_t(p.Channel)].get();
+    if (!plot)
+        return;
+    if (p.Kind == 1)
+        plot->ShowSelectedFilter(5, CutLowSlot, 0, 0, true);
+    else
+        plot->ShowSelectedFilter(6, CutHighSlot, 0, 0, true);
+    plot->DrawSum(p.Channel);
+    if (plot->Graph)
+        plot->Graph->UpdateCurvePage();
+}

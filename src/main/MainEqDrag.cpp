@@ -1,0 +1,279 @@
+// Grabbing band markers and cut-filter handles on the graphs and dragging them.
+#include "eq/CutCurve.h"
+#include "main/MainEq.h"
+#include "protocol/Constants.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cmath>
+
+using namespace eqnames;
+
+namespace {
+
+// Scroll boxes show this many pixels of 24-pixel rows.
+constexpr int ScrollView = 240;
+constexpr int ScrollRow = 24;
+const QColor DraggedCutColor(0x00, 0x80, 0x00);
+
+bool HasLowCut(int c) {
+    return c <= 2 || c == SubwooferChannel;
+}
+bool HasHighCut(int c) {
+    return c == SubwooferChannel;
+}
+
+// The slots a graph draws markers in, highest first: the cut handles the
+// channel has, then its bands. A slot never drawn has no marker to hit.
+std::vector<int> MarkerSlots(int c, const TMyPEQGain& table) {
+    std::vector<int> list;
+    if (HasHighCut(c))
+        list.push_back(CutHighSlot);
+    if (HasLowCut(c))
+        list.push_back(CutLowSlot);
+    for (int b = std::min(table.GetChannelNumber(), CutLowSlot) - 1; b >= 0; --b)
+        list.push_back(b);
+    return list;
+}
+
+// The plot area's place in the control: markers are in plot-area pixels.
+QPoint PlotOrigin(const LMyFFTDraw& g) {
+    return g.PlotRect().topLeft();
+}
+
+bool Hit(const LMyFFTDraw& g, const TMyPEQGain& table, int p, double scale, int X, int Y) {
+    const int w = g.GetPlotWidth();
+    const int h = g.GetPlotHeight();
+    if (w <= 0 || h <= 0)
+        return false;
+    const QPoint o = PlotOrigin(g);
+    const double mx = std::trunc(g.GetBlockPos(p).x() * scale);
+    const double xi = g.XMin() + double(X - o.x()) / w * (g.XMax() - g.XMin());
+    const double px = std::trunc(w * (xi - g.XMin()) / (g.XMax() - g.XMin()) * scale);
+    const double target = p < CutLowSlot ? table.GetGainValue(p) : 0.0;
+    double r = std::trunc(double(Y - o.y()) / h * (g.YMax() - g.YMin())) + g.YMin();
+    if (target < 0)
+        r += 1;
+    const double d = std::trunc(std::fabs(r + target));
+    return std::fabs(px - mx) <= 4 && d <= 1;
+}
+
+void SetBoxColor(LValueBox* box, const QColor& colour) {
+    if (!box)
+        return;
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Text, colour);
+    box->setPalette(pal);
+}
+
+} // namespace
+
+void TfmMain::fftDrawInAMouseDown(LMyFFTDraw* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers, int X,
+                                  int Y) {
+    FSelectedHandle = -1;
+    FLastHandle = -1;
+    if (!Sender)
+        return;
+    const int c = Sender->Tag();
+    // The overview graphs carry no markers.
+    if (!ValidChannel(c) || Graph(*this, c) != Sender)
+        return;
+    TMyPEQGain* table = Table(*this, c);
+    if (!table)
+        return;
+    if (Button == Qt::LeftButton) {
+        for (int p : MarkerSlots(c, *table)) {
+            if (!Hit(*Sender, *table, p, 1.0, X, Y))
+                continue;
+            FSelectedHandle = p;
+            FLastHandle = p;
+            LBmpButton* button = BandButton(*this, c, p);
+            // A cut handle within reach wins over any band.
+            if (p >= CutLowSlot || !button)
+                return;
+            button->SetDown(true);
+            if (button->OnClick)
+                button->OnClick(button);
+            if (c <= 2)
+                if (auto* box = Find<QScrollArea>("scbPeq" + EqChannelSuffix(c))) {
+                    QScrollBar* bar = box->verticalScrollBar();
+                    const int top = p * ScrollRow;
+                    if (top < bar->value() || top >= bar->value() + ScrollView)
+                        bar->setValue(top);
+                }
+        }
+    }
+    if (c == 7 || c == 8) {
+        auto* sel = Find<LBmpButton>(c == 7 ? "rzbEqSelEcho" : "rzbEqSelRvb");
+        if (sel && !sel->Down()) {
+            sel->SetDown(true);
+            if (sel->OnClick)
+                sel->OnClick(sel);
+        }
+    }
+}
+
+void TfmMain::fftDrawInAMouseMove(LMyFFTDraw* Sender, Qt::KeyboardModifiers, int X, int Y) {
+    if (X == FEqLastMouseX && Y == FEqLastMouseY)
+        return;
+    FEqLastMouseX = X;
+    FEqLastMouseY = Y;
+    if (!Sender || !UnitControl)
+        return;
+    const int c = Sender->Tag();
+    if (!ValidChannel(c) || Graph(*this, c) != Sender)
+        return;
+    TMyPEQGain* table = Table(*this, c);
+    if (!table)
+        return;
+    if (FSelectedHandle == -1) {
+        const int dpi = EqScreenDpi > 0 ? EqScreenDpi : logicalDpiX();
+        const double scale = dpi == 96 ? 1.5 : 1.0;
+        bool over = false;
+        for (int p : MarkerSlots(c, *table))
+            if (Hit(*Sender, *table, p, scale, X, Y)) {
+                over = true;
+                break;
+            }
+        Sender->setCursor(over ? Qt::CrossCursor : Qt::ArrowCursor);
+        return;
+    }
+    const int w = Sender->GetPlotWidth();
+    const int h = Sender->GetPlotHeight();
+    if (w <= 0 || h <= 0)
+        return;
+    const QPoint o = PlotOrigin(*Sender);
+    const double xi = Sender->XMin() + double(X - o.x()) / w * (Sender->XMax() - Sender->XMin());
+    const int fi =
+        ClampTo(FreqToIndex(std::pow(CurveTopFrequency, xi / CurvePointCount)), FreqIndexMin, FreqIndexMax);
+    double f = IndexToFreq(fi);
+    // The pointer's row in dB. A band below 0 dB keeps the row's value too:
+    // grabbing it must not move it.
+    double v = double(Y - o.y()) / h * (Sender->YMax() - Sender->YMin()) + Sender->YMin();
+    v = ClampTo(v, -12.0, 12.0);
+    const double gain = std::trunc(-v * 10.0) * 0.1;
+
+    if (FSelectedHandle >= 0 && FSelectedHandle < CutLowSlot) {
+        const int b = FSelectedHandle;
+        LBmpButton* button = BandButton(*this, c, b);
+        LLabel* hint = HintLabel(*this, c);
+        if (!button || !hint)
+            return;
+        if (c == SubwooferChannel && FreqToIndex(f) > SubwooferBandFreqMaxIndex)
+            f = IndexToFreq(SubwooferBandFreqMaxIndex);
+        const double q = table->GetQValue(b);
+        const int type = RowType(*table, b);
+        table->SetFreqValue(b, f);
+        table->SetGainValue(b, gain);
+        button->SetDown(true);
+        const bool bypass = table->GetBypassValue(b);
+        EnableEqTimer("tmMouseEqCurve");
+        FPendingMouse.Channel = c;
+        FPendingMouse.Freq = float(f);
+        FPendingMouse.Gain = gain;
+        FPendingMouse.Q = q;
+        FPendingMouse.Type = type;
+        FPendingMouse.Band = b;
+        FPendingMouse.Bypass = bypass ? 1 : 0;
+        PeqBand rec;
+        rec.freq = std::uint16_t(std::min(FreqToIndex(f), FreqIndexMax));
+        rec.gain = std::uint16_t(ClampTo(GainToIndex(gain), GainIndexMin, GainIndexMax));
+        rec.q = std::uint8_t(QToIndex(q));
+        rec.type = std::uint8_t(type);
+        table->SetNowIndex(b);
+        FEqNoBand[std::size_t(c)] = false;
+        // Unforced: while the link is busy only the newest position waits.
+        UnitControl->SetPeq(c, b, rec, bypass ? 1 : 0);
+        return;
+    }
+
+    if (c == SubwooferChannel && FreqToIndex(f) > SubwooferCutFreqMaxIndex)
+        f = IndexToFreq(SubwooferCutFreqMaxIndex);
+    const QString s = EqChannelSuffix(c);
+    LValueBox* box = nullptr;
+    if (FSelectedHandle == CutLowSlot) {
+        box = Find<LValueBox>("cvdLowCutFreq" + s);
+        auto* bypass = Find<LBmpButton>("rzbLowCutBypass" + s);
+        auto* combo = Find<LComboBox>("rzcLowCutSlop" + s);
+        auto* slider = Find<LSlider>("isLowCutFreq" + s);
+        if (!box || !bypass || !combo || !slider)
+            return;
+        box->SetText(EqFreqText(f));
+        slider->SetPosition(FreqToIndex(f));
+        const int slope = bypass->Down() ? SlopeBypass : std::max(0, combo->ItemIndex() + 1);
+        EnableEqTimer("tmHpLpCurve");
+        FPendingHpLp.Channel = c;
+        FPendingHpLp.Freq = float(f);
+        FPendingHpLp.Slope = slope;
+        FPendingHpLp.Kind = 1;
+        PeqBand rec = UnitControl->GetHighPass(c);
+        rec.freq = std::uint16_t(slider->Position());
+        UnitControl->SetHighPass(ControlTag(slider), rec);
+    } else {
+        box = Find<LValueBox>("cvdHighCutFreq" + s);
+        auto* combo = Find<LComboBox>("rzcHighCutSlop" + s);
+        auto* slider = Find<LSlider>("isHighCutFreq" + s);
+        if (!box || !combo || !slider)
+            return;
+        slider->SetPosition(FreqToIndex(f));
+        const int slope = std::max(0, combo->ItemIndex() + 1);
+        EnableEqTimer("tmHpLpCurve");
+        FPendingHpLp.Channel = c;
+        FPendingHpLp.Freq = float(f);
+        FPendingHpLp.Slope = slope;
+        FPendingHpLp.Kind = 0;
+        PeqBand rec = UnitControl->GetLowPass(c);
+        rec.freq = std::uint16_t(slider->Position());
+        UnitControl->SetLowPass(ControlTag(slider), rec);
+    }
+    if (!FEqNoBand[std::size_t(c)]) {
+        LBmpButton* current = BandButton(*this, c, table->GetNowIndex());
+        if (!current)
+            return;
+        table->SetNowIndex(-1);
+        current->SetDown(false);
+    }
+    SetBoxColor(box, DraggedCutColor);
+}
+
+void TfmMain::fftDrawInAMouseUp(LMyFFTDraw* Sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    if (Sender) {
+        const int c = Sender->Tag();
+        if (c <= 2 || c == SubwooferChannel) {
+            const QString s = EqChannelSuffix(c);
+            for (const QString& n : {"cvdLowCutFreq" + s, "cvdHighCutFreq" + s})
+                SetBoxColor(Find<LValueBox>(n), QApplication::palette().color(QPalette::Text));
+        }
+    }
+    FSelectedHandle = -1;
+}
+
+void TfmMain::tmMouseEqCurveTimer() {
+    if (auto* t = Find<QTimer>("tmMouseEqCurve"))
+        t->stop();
+    const TEqPendingEdit p = FPendingMouse;
+    if (!ValidChannel(p.Channel))
+        return;
+    ShowBandParameters(p.Channel, p.Q, p.Gain, p.Freq);
+    FocusEqFreqBox(p.Channel);
+    Plot* plot = FPlots[std::size_t(p.Channel)].get();
+    if (!plot)
+        return;
+    if (PlotFilter* f = plot->Filter(p.Band)) {
+        if (p.Bypass)
+            f->Set(0, p.Freq, p.Q, int(TPlotFilterType::Flat));
+        else
+            f->Set(p.Gain, p.Freq, p.Q, p.Type + 1);
+    }
+    plot->DrawMarker(p.Band, float(p.Gain), EqMarkerKind(p.Channel, p.Band));
+    plot->ShowSelectedFilter(p.Type, p.Band, float(p.Gain), float(p.Q), true);
+    plot->DrawSum(p.Channel);
+    if (LLabel* hint = HintLabel(*this, p.Channel)) {
+        hint->setVisible(true);
+        if (plot->Graph)
+            plot->Graph->UpdateCurvePage();
+    }
+}
