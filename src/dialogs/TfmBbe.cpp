@@ -1,7 +1,6 @@
 #include "dialogs/TfmBbe.h"
 
 #include "dialogs/DialogBuild.h"
-#include "dialogs/MainForwarders.h"
 #include "dialogs/TfmBbeInformation.h"
 #include "main/TfmMain.h"
 #include "platform/ControlsPresenter.h"
@@ -73,7 +72,8 @@ void TfmBbe::FormShow() {
 }
 
 void TfmBbe::StoreBand(int gain, int freq, int band) {
-    ForwardBbeValues(fmMain, gain, freq, band);
+    if (fmMain)
+        fmMain->SetBbeValues(std::uint8_t(gain), std::uint16_t(freq), std::uint8_t(band));
 }
 
 void TfmBbe::bnExpertClick(QObject*) {
@@ -86,7 +86,8 @@ void TfmBbe::bnKaraokeClick(QObject*) {
 
 // Also a click on the button already down sends its mode again.
 void TfmBbe::rzbMode0Click(QObject* Sender) {
-    ForwardBbeMode(fmMain, ControlTag(Sender));
+    if (fmMain)
+        fmMain->SetBbeMode(ControlTag(Sender));
 }
 
 void TfmBbe::sbBbeAutoClick(QObject*) {

@@ -1,6 +1,5 @@
 #include "DialogsFixture.h"
 #include "controls/LXYPlot.h"
-#include "dialogs/MainForwarders.h"
 #include "dialogs/TfmComp.h"
 
 #include <cmath>
@@ -105,9 +104,7 @@ TEST_F(DialogsTest, CompressorSlidersRedrawAndForwardOnlyWhenNotLoading) {
 }
 
 TEST_F(DialogsTest, CompressorMovesReachTheModelAndTheUnit) {
-    if constexpr (!HasCompForwarder<TfmMain>) {
-        GTEST_SKIP() << "the main window's compressor forwarder is not there yet";
-    } else {
+    {
         fmComp->SetChannel(5);
         struct Case {
             LSlider* TfmComp::*slider;

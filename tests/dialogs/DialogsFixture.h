@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
@@ -54,6 +55,9 @@ protected:
         SetPresenter(&presenter);
         CreateWindows();
         fmMain->Terminate = [] {};
+        // The start-up search would send its own frames into the record.
+        if (auto* t = fmMain->Find<QTimer>("tmStartConnect"))
+            t->stop();
         fmMain->DeviceAddress = 1;
         fmMain->OnSendCommand = [this](const LCmd& c, bool force, bool framed) {
             sent.push_back({c.Address(), c.Code(), c.Payload(), force, framed});

@@ -1,6 +1,5 @@
 #include "DialogsFixture.h"
 #include "dialogs/EffectTexts.h"
-#include "dialogs/MainForwarders.h"
 #include "dialogs/TfmBbe.h"
 #include "dialogs/TfmBbeInformation.h"
 #include "dialogs/TfmExciter.h"
@@ -82,7 +81,7 @@ TEST_F(DialogsTest, BandMovesSendTheWholeBand) {
     EXPECT_EQ(sent[2].payload, Xover(2, 10, 30, 4));
     EXPECT_EQ(sent[3].payload, Xover(2, 0, 242, 1));
 
-    if constexpr (HasXoverForwarders<TfmMain>) {
+    {
         const UnitImage& img = fmMain->UnitControl->Image();
         EXPECT_EQ(img.Word(232 + 214), 4);
         EXPECT_EQ(img.Word(232 + 216), 87);
@@ -141,7 +140,7 @@ TEST_F(DialogsTest, ExciterSwitchActsAlsoWhileLoading) {
     fmExciter->bnBypass->Click();
     EXPECT_TRUE(fmExciter->bnBypass->Down());
     EXPECT_EQ(fmExciter->bnBypass->Caption(), "BBE ON");
-    if constexpr (HasXoverForwarders<TfmMain>) {
+    {
         EXPECT_EQ(fmMain->UnitControl->Image().Word(232 + 222), 1);
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.back().code, 107);
@@ -150,16 +149,14 @@ TEST_F(DialogsTest, ExciterSwitchActsAlsoWhileLoading) {
     fmExciter->bnBypass->Click();
     EXPECT_FALSE(fmExciter->bnBypass->Down());
     EXPECT_EQ(fmExciter->bnBypass->Caption(), "BBE OFF");
-    if constexpr (HasXoverForwarders<TfmMain>) {
-        EXPECT_EQ(fmMain->UnitControl->Image().Word(232 + 222), 0);
-    }
+    { EXPECT_EQ(fmMain->UnitControl->Image().Word(232 + 222), 0); }
 }
 
 TEST_F(DialogsTest, EnhancerModeAndAutoExplanation) {
     fmBbe->rzbMode2->Click();
     EXPECT_TRUE(fmBbe->rzbMode2->Down());
     EXPECT_FALSE(fmBbe->rzbMode0->Down());
-    if constexpr (HasXoverForwarders<TfmMain>) {
+    {
         // A click on the button already down sends again.
         fmBbe->rzbMode2->Click();
         ASSERT_EQ(sent.size(), 2u);

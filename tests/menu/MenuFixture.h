@@ -4,6 +4,7 @@
 #include "mainframe/MainFixture.h"
 #include "protocol/LCmd.h"
 
+#include <QTimer>
 #include <ostream>
 #include <vector>
 
@@ -22,6 +23,9 @@ class MenuTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        // The start-up search would send its own frames into the record.
+        if (auto* t = fmMain->Find<QTimer>("tmStartConnect"))
+            t->stop();
         fmMain->OnSendCommand = [this](const LCmd& c, bool force, bool framed) {
             sent.push_back({c.Code(), c.Payload(), force, framed});
         };

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
@@ -78,6 +79,9 @@ protected:
         SetPresenter(&presenter);
         CreateWindows();
         M().Terminate = [] {};
+        // The start-up search would send its own frames into the record.
+        if (auto* t = M().Find<QTimer>("tmStartConnect"))
+            t->stop();
         M().Language = "English";
         M().DeviceAddress = 1;
         M().OnSendCommand = [this](const LCmd& cmd, bool force, bool) {

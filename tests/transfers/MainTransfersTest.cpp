@@ -16,6 +16,9 @@ class MainTransfers : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        // The start-up search would send its own frames into the record.
+        if (auto* t = fmMain->Find<QTimer>("tmStartConnect"))
+            t->stop();
         fmMain->DeviceAddress = 1;
         fmMain->OnSendCommand = [this](const LCmd& c, bool force, bool) {
             sent.push_back(c);
