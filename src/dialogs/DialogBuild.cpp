@@ -1,13 +1,13 @@
 #include "dialogs/DialogBuild.h"
 
-LSlider* MakeSlider(QWidget* parent, const QString& name, const SliderSpec& spec, const QRect& geometry) {
+LSlider* MakeSlider(QWidget* parent, const QString& name, const SliderSpec& def, const QRect& geometry) {
     auto* s = new LSlider(parent);
     s->setObjectName(name);
     s->SetVertical(true);
-    s->SetRange(spec.Min, spec.Max);
-    s->SetPageSize(spec.Page);
-    s->SetPosition(spec.Position);
-    SetControlTag(s, spec.Tag);
+    s->SetRange(def.Min, def.Max);
+    s->SetPageSize(def.Page);
+    s->SetPosition(def.Position);
+    SetControlTag(s, def.Tag);
     s->setGeometry(geometry);
     return s;
 }

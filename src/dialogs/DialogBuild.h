@@ -9,7 +9,7 @@ struct SliderSpec {
     int Min = 0, Max = 100, Page = 1, Position = 0, Tag = 0;
 };
 
-LSlider* MakeSlider(QWidget* parent, const QString& name, const SliderSpec& spec, const QRect& geometry);
+LSlider* MakeSlider(QWidget* parent, const QString& name, const SliderSpec& def, const QRect& geometry);
 LValueBox* MakeValueBox(QWidget* parent, const QString& name, const QRect& geometry);
 LLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry,
                   Qt::Alignment align = Qt::AlignCenter);

@@ -34,7 +34,7 @@ TfmComp::TfmComp(QWidget* parent) : LSecondaryWindow("fmComp", parent) {
         const char* label;
         const char* slider;
         const char* box;
-        SliderSpec spec;
+        SliderSpec def;
         LLabel** l;
         LSlider** s;
         LValueBox** b;
@@ -54,7 +54,7 @@ TfmComp::TfmComp(QWidget* parent) : LSecondaryWindow("fmComp", parent) {
     int x = 10;
     for (const Column& c : columns) {
         *c.l = MakeLabel(sliders, c.label, c.label, QRect(x, 12, 80, 20));
-        *c.s = MakeSlider(sliders, c.slider, c.spec, QRect(x + 20, 38, 40, 190));
+        *c.s = MakeSlider(sliders, c.slider, c.def, QRect(x + 20, 38, 40, 190));
         *c.b = MakeValueBox(sliders, c.box, QRect(x, 238, 80, 24));
         x += 86;
     }

@@ -148,7 +148,7 @@ TfmRvb::TfmRvb(QWidget* parent) : LSecondaryWindow("fmRvb", parent) {
         bool down;
         Handler click;
     };
-    const SwitchSpec specs[] = {
+    const SwitchSpec switchDefs[] = {
         {&rzbEchoInv, "rzbEchoInv", "Echo反向", 1, false, &TfmRvb::rzbEchoInvClick},
         {&rzbRvbInv, "rzbRvbInv", "Rvb反向", 2, false, &TfmRvb::rzbRvbInvClick},
         {&rzbBbeInv, "rzbBbeInv", "BBE反向", 3, true, &TfmRvb::rzbBbeInvClick},
@@ -160,7 +160,7 @@ TfmRvb::TfmRvb(QWidget* parent) : LSecondaryWindow("fmRvb", parent) {
     };
     const int bw = (switches->width() - 30) / 2;
     for (int i = 0; i < 6; ++i) {
-        const SwitchSpec& s = specs[i];
+        const SwitchSpec& s = switchDefs[i];
         *s.button = MakeButton(switches, s.name, QString::fromUtf8(s.caption),
                                QRect(10 + (i % 2) * (bw + 10), 20 + (i / 2) * 64, bw, 44), s.group, true);
         (*s.button)->SetDown(s.down);

@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-using namespace Spec;
+using namespace ControlFlag;
 
 namespace {
 

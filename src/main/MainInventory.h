@@ -30,7 +30,7 @@ enum class LKind {
     Timer,       // TTimer (interval in Interval)
 };
 
-namespace Spec {
+namespace ControlFlag {
 enum Flag : unsigned {
     Hidden = 1u << 0,     // not visible in the layout
     Down = 1u << 1,       // button down

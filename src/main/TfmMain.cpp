@@ -32,13 +32,13 @@ namespace {
 
 QFont ControlFont(const QFont& base, const ControlSpec& s) {
     QFont f = base;
-    if (s.Has(Spec::Small))
+    if (s.Has(ControlFlag::Small))
         f.setPointSizeF(8);
-    if (s.Has(Spec::Big)) {
+    if (s.Has(ControlFlag::Big)) {
         f.setPointSizeF(14);
         f.setBold(true);
     }
-    if (s.Has(Spec::Bold) || s.Has(Spec::Heading))
+    if (s.Has(ControlFlag::Bold) || s.Has(ControlFlag::Heading))
         f.setBold(true);
     return f;
 }
@@ -155,14 +155,14 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
     case LKind::Label: {
         auto* l = new LLabel(parent);
         l->SetCaption(s.text);
-        if (s.Has(Spec::Dim))
+        if (s.Has(ControlFlag::Dim))
             l->SetFontColor(Theme::TextDim);
-        if (s.Has(Spec::ValueText))
+        if (s.Has(ControlFlag::ValueText))
             l->SetFontColor(Theme::Value);
-        if (s.Has(Spec::Heading))
+        if (s.Has(ControlFlag::Heading))
             l->SetFontColor(Theme::Header);
-        l->setAlignment((s.Has(Spec::Center)  ? Qt::AlignHCenter
-                         : s.Has(Spec::Right) ? Qt::AlignRight
+        l->setAlignment((s.Has(ControlFlag::Center)  ? Qt::AlignHCenter
+                         : s.Has(ControlFlag::Right) ? Qt::AlignRight
                                               : Qt::AlignLeft) |
                         Qt::AlignVCenter);
         w = l;
@@ -170,7 +170,7 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
     }
     case LKind::Slider: {
         auto* sl = new LSlider(parent);
-        sl->SetVertical(s.Has(Spec::Vertical));
+        sl->SetVertical(s.Has(ControlFlag::Vertical));
         sl->SetRange(s.min, s.max);
         sl->SetPageSize(s.page > 0 ? s.page : 1);
         sl->SetPosition(s.position);
@@ -179,12 +179,12 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
     }
     case LKind::ValueBox: {
         auto* b = new LValueBox(parent);
-        b->setReadOnly(!s.Has(Spec::Editable));
-        b->SetDigitsOnly(s.Has(Spec::Digits));
+        b->setReadOnly(!s.Has(ControlFlag::Editable));
+        b->SetDigitsOnly(s.Has(ControlFlag::Digits));
         if (s.maxLength > 0)
             b->SetMaxLength(s.maxLength);
         b->SetText(s.text);
-        if (!s.Has(Spec::Editable))
+        if (!s.Has(ControlFlag::Editable))
             b->setFocusPolicy(s.name.startsWith("cvdEqFreq") ? Qt::StrongFocus : Qt::ClickFocus);
         w = b;
         break;
@@ -201,10 +201,10 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
         auto* b = s.kind == LKind::BmpButton ? new LBmpButton(parent) : new LShapeButton(parent);
         b->SetCaption(s.text);
         b->SetGroupIndex(s.group);
-        b->SetAllowAllUp(s.Has(Spec::AllowAllUp));
-        b->SetDown(s.Has(Spec::Down));
+        b->SetAllowAllUp(s.Has(ControlFlag::AllowAllUp));
+        b->SetDown(s.Has(ControlFlag::Down));
         b->SetCaptionColor(s.name.startsWith("rzbMenu") && s.name != "rzbMenuLink"
-                               ? (s.Has(Spec::Green) ? PageGreen : QColor(Qt::white))
+                               ? (s.Has(ControlFlag::Green) ? PageGreen : QColor(Qt::white))
                                : Theme::Text);
         w = b;
         break;
@@ -212,8 +212,8 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
     case LKind::PowerButton: {
         auto* b = new LPowerButton(parent);
         b->SetCaption(s.text);
-        b->SetToggles(!s.Has(Spec::Push));
-        b->SetActive(s.Has(Spec::Active));
+        b->SetToggles(!s.Has(ControlFlag::Push));
+        b->SetActive(s.Has(ControlFlag::Active));
         w = b;
         break;
     }
@@ -272,7 +272,7 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
         auto* t = new QTimer(this);
         t->setObjectName(s.name);
         t->setInterval(s.interval);
-        if (s.Has(Spec::Enabled))
+        if (s.Has(ControlFlag::Enabled))
             t->start();
         return t;
     }
@@ -284,9 +284,9 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
     SetControlTag(w, s.tag);
     w->setFont(ControlFont(font(), s));
     w->setGeometry(s.geometry);
-    if (s.Has(Spec::Disabled))
+    if (s.Has(ControlFlag::Disabled))
         w->setEnabled(false);
-    w->setVisible(!s.Has(Spec::Hidden));
+    w->setVisible(!s.Has(ControlFlag::Hidden));
     return w;
 }
 
@@ -310,8 +310,8 @@ void TfmMain::BuildMenu() {
             item->setSeparator(true);
         } else {
             item->SetCaption(s.text.isEmpty() ? s.name : s.text);
-            if (s.Has(Spec::Checked) || s.parent == "WorkingStatus" || s.parent == "LanguageSel")
-                item->SetChecked(s.Has(Spec::Checked));
+            if (s.Has(ControlFlag::Checked) || s.parent == "WorkingStatus" || s.parent == "LanguageSel")
+                item->SetChecked(s.Has(ControlFlag::Checked));
             if (hasChildren(s.name)) {
                 QMenu* m = new QMenu(this);
                 m->setObjectName(s.name + "Menu");
@@ -320,7 +320,7 @@ void TfmMain::BuildMenu() {
                 menus.insert(s.name, m);
             }
         }
-        item->setVisible(!s.Has(Spec::Hidden));
+        item->setVisible(!s.Has(ControlFlag::Hidden));
         if (into)
             into->addAction(item);
         else

@@ -543,7 +543,7 @@ private:
     std::shared_ptr<LMainTransferHost> FTransfers;
 
     void BuildFromInventory();
-    QObject* CreateControl(const ControlSpec& spec, QWidget* parent);
+    QObject* CreateControl(const ControlSpec& def, QWidget* parent);
     void BuildMenu();
     void BindHandlers();
     void BindEqHandlers();

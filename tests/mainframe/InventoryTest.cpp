@@ -83,9 +83,9 @@ TEST(Inventory, FamiliesTheHandlersBuildByName) {
     for (const Fam& f : fams)
         for (const QString& s : f.suffixes) {
             const QString name = f.prefix + s;
-            const ControlSpec* spec = FindSpec(name);
-            ASSERT_NE(spec, nullptr) << name.toStdString();
-            EXPECT_EQ(spec->kind, f.kind) << name.toStdString();
+            const ControlSpec* def = FindSpec(name);
+            ASSERT_NE(def, nullptr) << name.toStdString();
+            EXPECT_EQ(def->kind, f.kind) << name.toStdString();
         }
     // Balances of the four outputs and their twins.
     for (const char* stem : {"Mic", "Music", "Echo", "Rvb"})
@@ -192,8 +192,8 @@ TEST(Inventory, RangesTagsAndGroupsTheHandlersRelyOn) {
     EXPECT_EQ(FindSpec("peqPeqOut3")->rows, 5);
     EXPECT_EQ(FindSpec("rzcLowCutSlopInA")->items.size(), 10);
     EXPECT_EQ(FindSpec("tmStartConnect")->interval, 2000);
-    EXPECT_TRUE(FindSpec("rzbEqSelEcho")->Has(Spec::Down | Spec::AllowAllUp));
-    EXPECT_TRUE(FindSpec("vrbMicAandB")->Has(Spec::Active)); // linked microphones at the start
+    EXPECT_TRUE(FindSpec("rzbEqSelEcho")->Has(ControlFlag::Down | ControlFlag::AllowAllUp));
+    EXPECT_TRUE(FindSpec("vrbMicAandB")->Has(ControlFlag::Active)); // linked microphones at the start
 }
 
 TEST_F(MainWindowTest, EveryRowIsBuiltUnderItsNameAndParent) {

@@ -41,9 +41,9 @@ TEST(Layout, BaseSizeMatchesTheInventoryAndDoesNotScroll) {
     const MainLayoutPlan p = FormLayout(1118, 712);
     EXPECT_FALSE(p.scroll);
     for (const LayoutSet& s : p.steps) {
-        const ControlSpec* spec = FindSpec(s.name);
-        ASSERT_NE(spec, nullptr) << s.name.toStdString();
-        EXPECT_EQ(s.value, BaseOf(*spec, s.prop)) << s.name.toStdString() << " " << int(s.prop);
+        const ControlSpec* def = FindSpec(s.name);
+        ASSERT_NE(def, nullptr) << s.name.toStdString();
+        EXPECT_EQ(s.value, BaseOf(*def, s.prop)) << s.name.toStdString() << " " << int(s.prop);
     }
 }
 
