@@ -26,6 +26,23 @@ int HighCutSlope(const LComboBox& slope) {
     return std::max(0, slope.ItemIndex() + 1);
 }
 
+// A slope or bypass change redraws its cut filter at once, around the store.
+Plot* BeginCutRedraw(TfmMain& m, int c, bool lowCut, int slope, int position) {
+    m.BuildCutCurve(lowCut, slope, IndexToFreq(position), CutLowSlot, c);
+    Plot* plot = m.FPlots[std::size_t(c)].get();
+    if (plot)
+        plot->ShowSelectedFilter(lowCut ? 5 : 6, lowCut ? CutLowSlot : CutHighSlot, 0, 0, true);
+    return plot;
+}
+
+void FinishCutRedraw(Plot* plot, int c) {
+    if (!plot)
+        return;
+    plot->DrawSum(c);
+    if (plot->Graph)
+        plot->Graph->UpdateCurvePage();
+}
+
 } // namespace
 
 void TfmMain::rzcLowCutSlopInAChange(QObject* Sender) {
@@ -39,16 +56,9 @@ void TfmMain::rzcLowCutSlopInAChange(QObject* Sender) {
     if (!slider || !bypass)
         return;
     const int slope = LowCutSlope(*bypass, *combo);
-    BuildCutCurve(true, slope, IndexToFreq(slider->Position()), CutLowSlot, c);
-    Plot* plot = FPlots[std::size_t(c)].get();
-    if (plot)
-        plot->ShowSelectedFilter(5, CutLowSlot, 0, 0, true);
+    Plot* plot = BeginCutRedraw(*this, c, true, slope, slider->Position());
     UnitControl->SetHighPass(c, CutRecord(slider->Position(), slope));
-    if (plot) {
-        plot->DrawSum(c);
-        if (plot->Graph)
-            plot->Graph->UpdateCurvePage();
-    }
+    FinishCutRedraw(plot, c);
 }
 
 void TfmMain::rzbLowCutBypassInAClick(QObject* Sender) {
@@ -62,17 +72,10 @@ void TfmMain::rzbLowCutBypassInAClick(QObject* Sender) {
     if (!slider || !combo)
         return;
     const int slope = LowCutSlope(*bypass, *combo);
-    BuildCutCurve(true, slope, IndexToFreq(slider->Position()), CutLowSlot, c);
-    Plot* plot = FPlots[std::size_t(c)].get();
-    if (plot)
-        plot->ShowSelectedFilter(5, CutLowSlot, 0, 0, true);
+    Plot* plot = BeginCutRedraw(*this, c, true, slope, slider->Position());
     // Forced: a later filter command never takes the switch's place in the queue.
     UnitControl->SetHighPassForced(c, CutRecord(slider->Position(), slope));
-    if (plot) {
-        plot->DrawSum(c);
-        if (plot->Graph)
-            plot->Graph->UpdateCurvePage();
-    }
+    FinishCutRedraw(plot, c);
 }
 
 void TfmMain::rzcHighCutSlopOut3Change(QObject* Sender) {
@@ -84,16 +87,9 @@ void TfmMain::rzcHighCutSlopOut3Change(QObject* Sender) {
     if (!slider)
         return;
     const int slope = HighCutSlope(*combo);
-    BuildCutCurve(false, slope, IndexToFreq(slider->Position()), CutLowSlot, c);
-    Plot* plot = FPlots[std::size_t(c)].get();
-    if (plot)
-        plot->ShowSelectedFilter(6, CutHighSlot, 0, 0, true);
+    Plot* plot = BeginCutRedraw(*this, c, false, slope, slider->Position());
     UnitControl->SetLowPass(c, CutRecord(slider->Position(), slope));
-    if (plot) {
-        plot->DrawSum(c);
-        if (plot->Graph)
-            plot->Graph->UpdateCurvePage();
-    }
+    FinishCutRedraw(plot, c);
 }
 
 void TfmMain::isLowCutFreqInAChange(QObject* Sender) {
