@@ -13,8 +13,13 @@
 #include <QTimer>
 
 namespace {
-const char* const IncompleteText = "Please fill in all four numbers of the address.";
-const char* const UnusableText = "This address cannot be given to the unit.";
+QString IncompleteText() {
+    return LSecondaryWindow::OwnText("Please fill in all four numbers of the address.",
+                                     "请填写IP位址的全部四个数字。");
+}
+QString UnusableText() {
+    return LSecondaryWindow::OwnText("This address cannot be given to the unit.", "此IP位址不能设定给机台。");
+}
 } // namespace
 
 QString IpText(std::uint32_t ip) {
@@ -161,11 +166,11 @@ void LIpAddressDialog::btnOKClick() {
         edIp1Exit(ed);
     const auto ip = BoxesIp();
     if (!ip) {
-        Message(IncompleteText);
+        Message(IncompleteText());
         return;
     }
     if (!Acceptable(*ip)) {
-        Message(UnusableText);
+        Message(UnusableText());
         return;
     }
     // A live network link to the same address is left alone: pointing the

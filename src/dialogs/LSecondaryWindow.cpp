@@ -25,3 +25,9 @@ void LSecondaryWindow::paintEvent(QPaintEvent*) {
 QString LSecondaryWindow::Sid(const QString& id) {
     return fmMain ? fmMain->GetSidText(id) : id;
 }
+
+QString LSecondaryWindow::OwnText(const char* english, const char* chinese) {
+    if (!fmMain || fmMain->Language == "English")
+        return QString::fromUtf8(english);
+    return QString::fromUtf8(chinese);
+}

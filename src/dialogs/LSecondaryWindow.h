@@ -14,4 +14,9 @@ protected:
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     static QString Sid(const QString& id);
+
+public:
+    // A message of our own that the text tables do not hold: English while
+    // the language is English (or no main window exists), else Chinese.
+    static QString OwnText(const char* english, const char* chinese);
 };

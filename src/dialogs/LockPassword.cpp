@@ -1,6 +1,8 @@
 #include "dialogs/LockPassword.h"
 
+#include "dialogs/LSecondaryWindow.h"
 #include "platform/ControlsPresenter.h"
+#include "protocol/Constants.h"
 
 #include <QByteArray>
 #include <QLineEdit>
@@ -26,8 +28,14 @@ QString DefaultLockPassword() {
     return QString::fromLatin1(FactoryLockPassword);
 }
 
+QString PasswordFormText() {
+    return LSecondaryWindow::OwnText("The password has exactly 4 characters (letters, digits, signs).",
+                                     "密码须为4个字符（字母、数字或符号）。");
+}
+
 void ShowLockMessage(const QString& text, bool info) {
-    QMessageBox box(info ? QMessageBox::Information : QMessageBox::NoIcon, QString(), text, QMessageBox::Ok);
+    QMessageBox box(info ? QMessageBox::Information : QMessageBox::NoIcon,
+                    QString(ProductTitle) + " " + ProductVersion, text, QMessageBox::Ok);
     box.setObjectName("LockMessage");
     Presenter().ShowModal(&box);
 }

@@ -20,8 +20,8 @@ inline constexpr int LockPasswordLength = 4;
 inline constexpr const char* FactoryLockPassword = "9071";
 inline constexpr const char* PasswordErrorText = "Password Error!!";
 inline constexpr const char* CheckTimeOutText = "Check Time Out!";
-inline constexpr const char* PasswordFormText =
-    "The password has exactly 4 characters (letters, digits, signs).";
+// Why an entry was refused, in the language in force.
+[[nodiscard]] QString PasswordFormText();
 
 class LCmd;
 
@@ -36,7 +36,8 @@ struct LockDialogHost {
     std::function<void(const QString& text, bool info)> Message;
 };
 
-// The standard message: a message box through the presenter.
+// The standard message: a message box through the presenter, titled like
+// the application.
 void ShowLockMessage(const QString& text, bool info);
 
 class QLineEdit;

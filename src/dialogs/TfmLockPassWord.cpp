@@ -60,7 +60,7 @@ void TfmLockPassWord::Message(const QString& text, bool info) {
 void TfmLockPassWord::RzBmpButton1Click() {
     const auto password = LockPasswordFromText(edName->text());
     if (!password) {
-        Message(PasswordFormText, true);
+        Message(PasswordFormText(), true);
         ResetEntry();
         return;
     }

@@ -49,9 +49,9 @@ void TfmLockSetup::RzBmpButton1Click() {
     const auto password = LockPasswordFromText(edName->text());
     if (!password) {
         if (Host.Message)
-            Host.Message(PasswordFormText, true);
+            Host.Message(PasswordFormText(), true);
         else
-            ShowLockMessage(PasswordFormText, true);
+            ShowLockMessage(PasswordFormText(), true);
         edName->setFocus();
         edName->selectAll();
         return;

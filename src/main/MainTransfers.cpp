@@ -35,7 +35,17 @@ public:
         return Use().SaveFile(filter, initialName);
     }
     QString ChooseFolder() override { return Use().ChooseFolder(); }
-    void ShowMessage(const QString& text) override { Use().ShowMessage(text); }
+    // The file messages go to the information window like every other
+    // message to the operator, with its caption and button in the language
+    // in force.
+    void ShowMessage(const QString& text) override {
+        if (Current || !fmInformation) {
+            Use().ShowMessage(text);
+            return;
+        }
+        fmInformation->lbMessage->SetCaption(text);
+        Presenter().ShowModal(fmInformation);
+    }
 
 private:
     LFilePresenter& Use() { return Current ? *Current : FStandard; }

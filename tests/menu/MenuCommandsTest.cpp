@@ -2,14 +2,19 @@
 
 #include "controls/TMyPEQGain.h"
 #include "dialogs/LConfirmWindow.h"
+#include "dialogs/TfmChangeIp.h"
 #include "dialogs/TfmFactory.h"
 #include "dialogs/TfmInformation.h"
+#include "dialogs/TfmLockSetup.h"
 #include "dialogs/TfmNetwork.h"
+#include "dialogs/TfmNetworkSetup.h"
 #include "platform/FilePresenter.h"
 #include "protocol/EffectPresets.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -297,4 +302,79 @@ TEST_F(MenuCommandsTest, UnitFilesNeedAConnection) {
     }
     EXPECT_TRUE(sent.empty());
     fmMain->SetTransferFilePresenter(nullptr);
+}
+
+// What the program itself says about refused input follows the language, and
+// its message boxes carry the application's title rather than the program file's.
+TEST_F(MenuCommandsTest, OwnMessagesFollowTheLanguageAndCarryTheTitle) {
+    struct Shown {
+        QString name, title, text;
+    };
+    std::vector<Shown> shown;
+    presenter.onModal = [&shown](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        shown.push_back({w->objectName(), w->windowTitle(), box ? box->text() : QString()});
+        return 0;
+    };
+    struct Case {
+        const char* language;
+        const char* incomplete;
+        const char* unusable;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"English", "Please fill in all four numbers of the address.",
+         "This address cannot be given to the unit.",
+         "The password has exactly 4 characters (letters, digits, signs)."},
+        {"ChineseSimplified", "请填写IP位址的全部四个数字。", "此IP位址不能设定给机台。",
+         "密码须为4个字符（字母、数字或符号）。"},
+    };
+    const QString appTitle = "QAV KQS-5300 Karaoke Editor V1.0";
+    for (const Case& c : cases) {
+        Choose(c.language);
+
+        // An empty octet box: refused with a message, the socket left alone.
+        shown.clear();
+        Choose("LinkIpAddrSetting");
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].name, "fmNetworkSetup");
+        fmNetworkSetup->edIp[1]->clear();
+        fmNetworkSetup->btnOK->Click();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1].name, "IpMessage");
+        EXPECT_EQ(shown[1].text, QString::fromUtf8(c.incomplete));
+        EXPECT_EQ(shown[1].title, fmMain->GetSidText("SID_INFO_TITLE"));
+
+        // An address no unit can take.
+        for (QLineEdit* e : fmChangeIp->edIp)
+            e->setText("0");
+        fmChangeIp->btnOK->Click();
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_EQ(shown[2].text, QString::fromUtf8(c.unusable));
+
+        // A lock password that is too short: nothing sent, the reason shown.
+        fmLockSetup->FormShow();
+        fmLockSetup->edName->setText("12");
+        fmLockSetup->btnOK->Click();
+        ASSERT_EQ(shown.size(), 4u);
+        EXPECT_EQ(shown[3].name, "LockMessage");
+        EXPECT_EQ(shown[3].text, QString::fromUtf8(c.password));
+        EXPECT_EQ(shown[3].title, appTitle);
+    }
+    EXPECT_TRUE(sent.empty());
+    presenter.onModal = nullptr;
+}
+
+// Without a test's file chooser in place, the file messages appear in the
+// information window, in the language in force.
+TEST_F(MenuCommandsTest, FileMessagesUseTheInformationWindow) {
+    fmMain->SetTransferFilePresenter(nullptr);
+    for (const char* language : {"English", "ChineseSimplified"}) {
+        Choose(language);
+        presenter.modal.clear();
+        Choose("Download"); // offline: the chooser does not open
+        EXPECT_EQ(presenter.modal, QStringList{"fmInformation"});
+        EXPECT_EQ(fmInformation->lbMessage->Caption(), fmMain->GetSidText("SID_INFO_CON_FIRST"));
+    }
+    EXPECT_TRUE(sent.empty());
 }
