@@ -3,6 +3,38 @@
 
 #include "controls/TMyPEQGain.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace {
+
+// Qt's own dialogs (file choosers, message-box buttons) follow the editor's
+// language; without the translation files they simply stay in English.
+void FollowWithQtDialogs(const QString& language) {
+    static QTranslator* installed = nullptr;
+    static QString current = "English";
+    if (language == current || !QCoreApplication::instance())
+        return;
+    current = language;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    if (language == "English")
+        return;
+    auto* t = new QTranslator;
+    const QString file = language == "ChineseBIG5" ? "qtbase_zh_TW" : "qtbase_zh_CN";
+    if (t->load(file, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(t))
+        installed = t;
+    else
+        delete t;
+}
+
+} // namespace
+
 QString TfmMain::GetSidText(const QString& id) const {
     const int table = Language == "English" ? 0 : Language == "ChineseBIG5" ? 2 : 1;
     return FTables[table].Lookup(id);
@@ -47,6 +79,7 @@ void TfmMain::ApplyLanguage() {
             m->SetCaption(text);
     };
 
+    FollowWithQtDialogs(Language);
     ApplyStateTexts();
 
     // Fixed rows: every control whose row names a text id.

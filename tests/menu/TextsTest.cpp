@@ -3,6 +3,10 @@
 #include "controls/TMyPEQGain.h"
 #include "main/MainInventory.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QLibraryInfo>
+
 namespace {
 
 struct TextRow {
@@ -381,6 +385,20 @@ TEST_F(MainTextsTest, SpotChecksInBothLanguages) {
             }
         }
     }
+}
+
+// The file choosers and message-box buttons that Qt draws itself follow the
+// language too, where the system has Qt's own translations.
+TEST_F(MainTextsTest, QtDialogButtonsFollowTheLanguage) {
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm"))
+        GTEST_SKIP() << "Qt's Chinese translations are not installed";
+    auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    Choose("English");
+    EXPECT_EQ(cancel(), "Cancel");
+    Choose("ChineseSimplified");
+    EXPECT_NE(cancel(), "Cancel");
+    Choose("English");
+    EXPECT_EQ(cancel(), "Cancel");
 }
 
 TEST_F(MainTextsTest, StateTextsFollowTheirStates) {
