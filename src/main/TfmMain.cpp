@@ -23,6 +23,7 @@
 #include <QHostAddress>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -163,7 +164,7 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
             l->SetFontColor(Theme::Header);
         l->setAlignment((s.Has(ControlFlag::Center)  ? Qt::AlignHCenter
                          : s.Has(ControlFlag::Right) ? Qt::AlignRight
-                                              : Qt::AlignLeft) |
+                                                     : Qt::AlignLeft) |
                         Qt::AlignVCenter);
         w = l;
         break;
@@ -398,6 +399,7 @@ void TfmMain::FormCreate() {
     ClearEqSelection();
     ApplyUnitParameters();
     SuppressSend = 0;
+    ShowUnmovedLevels();
     // 11.
     if (auto* w = Find<QWidget>("rzgFftGain"))
         w->raise();
@@ -617,4 +619,18 @@ void TfmMain::RefreshGainViews() {
     for (const char* n : {"fftGainInA", "fftGainInC", "fftGainOut5"})
         if (auto* g = Find<LMyFFTDraw>(n))
             g->UpdateCurvePage();
+}
+
+// A fill writes a box only through its slider's change, so a slider that
+// already stood at the image's value leaves its box blank at start-up; the
+// plain-number level boxes show their slider's position instead.
+void TfmMain::ShowUnmovedLevels() {
+    static const QRegularExpression levelBox("^cvd(MicVol|Gain|EchoGain|Rvb(Gain|Exciter|Reflect|Stereo))");
+    for (LValueBox* box : findChildren<LValueBox*>()) {
+        const QString name = box->objectName();
+        if (!box->Text().isEmpty() || !levelBox.match(name).hasMatch())
+            continue;
+        if (auto* slider = Find<LSlider>("is" + name.mid(3)))
+            box->SetText(QString::number(slider->Position()));
+    }
 }

@@ -543,6 +543,7 @@ private:
     std::shared_ptr<LMainTransferHost> FTransfers;
 
     void BuildFromInventory();
+    void ShowUnmovedLevels();
     QObject* CreateControl(const ControlSpec& def, QWidget* parent);
     void BuildMenu();
     void BindHandlers();

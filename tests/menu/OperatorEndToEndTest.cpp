@@ -176,8 +176,9 @@ TEST_F(OperatorEndToEnd, ConnectRecallSwitchLanguageSaveLoadExit) {
     // Every setting but the output mutes, which a load switches on.
     EXPECT_EQ(ByteSeq(loaded.begin(), loaded.begin() + 1500),
               ByteSeq(recalled.begin(), recalled.begin() + 1500));
-    const SimBytes unitNow = unit.Image();
-    EXPECT_EQ(unitNow[1144], recalled[1143]);
+    // A level reply already on its way when the load began may close the
+    // progress window before the last of the file has reached the unit.
+    EXPECT_TRUE(WaitFor([&] { return unit.Image()[1144] == recalled[1143]; }));
     EXPECT_EQ(fmMain->Find<LSlider>("isEchoPreDelay")->Position(), fmMain->UnitControl->GetEchoPreDelay());
 
     // Exit, confirmed: the link closes and the program ends.
