@@ -1,5 +1,6 @@
 #include "dialogs/LIpAddressDialog.h"
 
+#include "dialogs/DialogBuild.h"
 #include "platform/Controls.h"
 #include "platform/ControlsPresenter.h"
 
@@ -65,9 +66,7 @@ LIpAddressDialog::LIpAddressDialog(const QString& name, const QString& captionId
     rbAutoSetting->setVisible(false);
     connect(rbManualSetting, &QRadioButton::clicked, this, [this] { rbManualSettingClick(); });
     connect(rbAutoSetting, &QRadioButton::clicked, this, [this] { rbAutoSettingClick(); });
-    btnOK = new LBmpButton(this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setGeometry(290, 122, 100, 30);
+    btnOK = MakeButton(this, "btnOK", QString(), QRect(290, 122, 100, 30));
     btnOK->OnClick = [this](QObject*) { btnOKClick(); };
 }
 

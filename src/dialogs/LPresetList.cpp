@@ -1,5 +1,6 @@
 #include "dialogs/LPresetList.h"
 
+#include "dialogs/DialogBuild.h"
 #include "dialogs/TfmStoreName.h"
 #include "platform/AnsiText.h"
 #include "platform/Controls.h"
@@ -67,9 +68,7 @@ LPresetList::LPresetList(const QString& name, bool firstFactory, const char* cap
     connect(vledPresetName, &QTableWidget::cellClicked, this,
             [this](int row, int) { vledPresetNameSelectCell(row); });
 
-    bnCancel = new LBmpButton(this);
-    bnCancel->setObjectName("bnCancel");
-    bnCancel->setGeometry(194, 426, 90, 30);
+    bnCancel = MakeButton(this, "bnCancel", QString(), QRect(194, 426, 90, 30));
     bnCancel->OnClick = [this](QObject*) { bnCancelClick(); };
 }
 

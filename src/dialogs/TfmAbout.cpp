@@ -1,5 +1,6 @@
 #include "dialogs/TfmAbout.h"
 
+#include "dialogs/DialogBuild.h"
 #include "platform/Controls.h"
 
 TfmAbout::TfmAbout(QWidget* parent) : LSecondaryWindow("fmAbout", parent) {
@@ -19,9 +20,7 @@ TfmAbout::TfmAbout(QWidget* parent) : LSecondaryWindow("fmAbout", parent) {
     Version->SetCaption("Version : V1.0");
     Copyright = bold("Copyright", 70);
     Copyright->SetCaption("2010");
-    btnOK = new LBmpButton(this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setGeometry(334, 76, 80, 28);
+    btnOK = MakeButton(this, "btnOK", QString(), QRect(334, 76, 80, 28));
     btnOK->SetCaption("OK");
     btnOK->OnClick = [this](QObject* s) { btnOKClick(s); };
 }

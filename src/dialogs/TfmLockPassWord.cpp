@@ -1,5 +1,6 @@
 #include "dialogs/TfmLockPassWord.h"
 
+#include "dialogs/DialogBuild.h"
 #include "platform/Controls.h"
 #include "protocol/Commands.h"
 
@@ -13,13 +14,9 @@ TfmLockPassWord::TfmLockPassWord(QWidget* parent) : LSecondaryWindow("fmLockPass
     edName = NewLockPasswordBox(this, [this] { RzBmpButton1Click(); });
     edName->setGeometry(170, 24, 100, 24);
     edName->setPlaceholderText("****");
-    btnOK = new LBmpButton(this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setGeometry(60, 80, 80, 30);
+    btnOK = MakeButton(this, "btnOK", QString(), QRect(60, 80, 80, 30));
     btnOK->OnClick = [this](QObject*) { RzBmpButton1Click(); };
-    bnCancel = new LBmpButton(this);
-    bnCancel->setObjectName("bnCancel");
-    bnCancel->setGeometry(160, 80, 80, 30);
+    bnCancel = MakeButton(this, "bnCancel", QString(), QRect(160, 80, 80, 30));
     bnCancel->OnClick = [this](QObject*) { bnCancelClick(); };
     UseClock(TimerClock::System());
 }

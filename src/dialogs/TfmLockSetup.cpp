@@ -1,5 +1,6 @@
 #include "dialogs/TfmLockSetup.h"
 
+#include "dialogs/DialogBuild.h"
 #include "platform/Controls.h"
 #include "protocol/Commands.h"
 
@@ -12,13 +13,9 @@ TfmLockSetup::TfmLockSetup(QWidget* parent) : LSecondaryWindow("fmLockSetup", pa
     lblLockPassword->setGeometry(20, 24, 140, 24);
     edName = NewLockPasswordBox(this, [this] { RzBmpButton1Click(); });
     edName->setGeometry(170, 24, 100, 24);
-    btnOK = new LBmpButton(this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setGeometry(60, 80, 80, 30);
+    btnOK = MakeButton(this, "btnOK", QString(), QRect(60, 80, 80, 30));
     btnOK->OnClick = [this](QObject*) { RzBmpButton1Click(); };
-    btnExit = new LBmpButton(this);
-    btnExit->setObjectName("btnExit");
-    btnExit->setGeometry(160, 80, 80, 30);
+    btnExit = MakeButton(this, "btnExit", QString(), QRect(160, 80, 80, 30));
     btnExit->OnClick = [this](QObject*) { btnExitClick(); };
     UseClock(TimerClock::System());
 }

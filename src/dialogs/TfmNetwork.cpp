@@ -1,5 +1,6 @@
 #include "dialogs/TfmNetwork.h"
 
+#include "dialogs/DialogBuild.h"
 #include "platform/Controls.h"
 
 #include <QCloseEvent>
@@ -30,14 +31,10 @@ TfmNetwork::TfmNetwork(QWidget* parent) : LSecondaryWindow("fmNetwork", parent) 
     cbCOM->setObjectName("cbCOM");
     cbCOM->setVisible(false);
 
-    btnOK = new LBmpButton(this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setGeometry(60, 100, 100, 30);
+    btnOK = MakeButton(this, "btnOK", QString(), QRect(60, 100, 100, 30));
     btnOK->OnClick = [this](QObject*) { btnOKClick(); };
 
-    btnExit = new LBmpButton(this);
-    btnExit->setObjectName("btnExit");
-    btnExit->setGeometry(200, 100, 100, 30);
+    btnExit = MakeButton(this, "btnExit", QString(), QRect(200, 100, 100, 30));
     btnExit->OnClick = [this](QObject*) { btnExitClick(); };
 
     BuildTimers(TimerClock::System());

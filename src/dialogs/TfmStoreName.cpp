@@ -1,5 +1,6 @@
 #include "dialogs/TfmStoreName.h"
 
+#include "dialogs/DialogBuild.h"
 #include "dialogs/LPresetList.h"
 #include "dialogs/TfmRecallPreset.h"
 #include "dialogs/TfmStorePreset.h"
@@ -44,13 +45,9 @@ TfmStoreName::TfmStoreName(QWidget* parent) : LSecondaryWindow("fmStoreName", pa
                           " border-radius: 3px; padding: 0 4px; selection-background-color: #2fb8e8; }"
                           "QLineEdit:disabled { color: #8693a3; background: #0e1319; }");
     edName->installEventFilter(this);
-    btnOK = new LBmpButton(this);
-    btnOK->setObjectName("btnOK");
-    btnOK->setGeometry(114, 104, 90, 30);
+    btnOK = MakeButton(this, "btnOK", QString(), QRect(114, 104, 90, 30));
     btnOK->OnClick = [this](QObject*) { btnOKClick(); };
-    bnCancel = new LBmpButton(this);
-    bnCancel->setObjectName("bnCancel");
-    bnCancel->setGeometry(214, 104, 90, 30);
+    bnCancel = MakeButton(this, "bnCancel", QString(), QRect(214, 104, 90, 30));
     bnCancel->OnClick = [this](QObject*) { bnCancelClick(); };
 }
 
