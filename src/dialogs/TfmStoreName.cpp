@@ -96,7 +96,7 @@ void TfmStoreName::reject() {
 }
 
 void TfmStoreName::btnOKClick() {
-    const QByteArray name = PresetNameBytes(WideToAnsi(edName->text()));
+    const QByteArray name = PresetNameBytes(WideToAnsiCut(edName->text(), LPresetList::NameLength));
     edName->setText(AnsiToWide(name));
     IPresetHost* host = PresetHost();
     if (host)

@@ -38,7 +38,7 @@ bool TfmMain::FillEffectRows() {
         auto* s = Find<LSlider>(name);
         if (!s)
             return false;
-        s->SetPosition(value);
+        s->ShowPosition(value);
     }
     auto* type = Find<LBmpButton>(m.GetEchoType() != 0 ? "rzbEchoType2" : "rzbEchoType1");
     if (!type)
@@ -71,22 +71,23 @@ bool TfmMain::FillEffectRows() {
         auto* s = Find<LSlider>(name);
         if (!s)
             return false;
-        s->SetPosition(value);
+        s->ShowPosition(value);
     }
     auto* vol = Find<LSlider>("isGainOut5");
     auto* volBackup = Find<LSlider>("isGainBackupOut5");
     auto* volExtra = Find<LSlider>("isGainExtraOut5");
     if (!vol || !volBackup || !volExtra)
         return false;
-    vol->SetPosition(m.GetVolPercent(7));
-    volBackup->SetPosition(vol->Position());
-    volExtra->SetPosition(vol->Position());
+    vol->ShowPosition(m.GetVolPercent(7));
+    volBackup->ShowPosition(vol->Position());
+    volExtra->ShowPosition(vol->Position());
     return true;
 }
 
 void TfmMain::ApplyEffectParameters(const LUnitControl& model) {
     if (&model != UnitControl.get())
         return;
+    const LUnitControl::ImageHold hold(*UnitControl);
     ClearEqSelection();
     SuppressSend = 1;
     const bool done = FillEffectRows();

@@ -8,6 +8,7 @@
 #include "dialogs/TfmStorePreset.h"
 #include "link/LTransferChain.h"
 #include "main/LFileOperations.h"
+#include "main/MainStrips.h"
 #include "main/TfmMain.h"
 #include "platform/AnsiText.h"
 #include "platform/ControlsPresenter.h"
@@ -73,7 +74,7 @@ public:
         if (auto* l = M.Find<LLabel>("lbPstNum"))
             l->SetCaption(preset >= 1 ? QString::asprintf("U%02d", preset) : QStringLiteral("F01"));
         if (auto* l = M.Find<LLabel>("lbPstName"))
-            l->SetCaption(AnsiToWide(QByteArrayView(name.data(), qsizetype(name.size()))));
+            l->SetCaption(StripText::PresetNameCaption(QByteArrayView(name.data(), qsizetype(name.size()))));
     }
     void StopLevels() override {
         if (auto* t = M.Find<QTimer>("tmInLevelDet"))

@@ -23,7 +23,6 @@
 #include <QHostAddress>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -399,7 +398,6 @@ void TfmMain::FormCreate() {
     ClearEqSelection();
     ApplyUnitParameters();
     SuppressSend = 0;
-    ShowUnmovedLevels();
     // 11.
     if (auto* w = Find<QWidget>("rzgFftGain"))
         w->raise();
@@ -619,18 +617,4 @@ void TfmMain::RefreshGainViews() {
     for (const char* n : {"fftGainInA", "fftGainInC", "fftGainOut5"})
         if (auto* g = Find<LMyFFTDraw>(n))
             g->UpdateCurvePage();
-}
-
-// A fill writes a box only through its slider's change, so a slider that
-// already stood at the image's value leaves its box blank at start-up; the
-// plain-number level boxes show their slider's position instead.
-void TfmMain::ShowUnmovedLevels() {
-    static const QRegularExpression levelBox("^cvd(MicVol|Gain|EchoGain|Rvb(Gain|Exciter|Reflect|Stereo))");
-    for (LValueBox* box : findChildren<LValueBox*>()) {
-        const QString name = box->objectName();
-        if (!box->Text().isEmpty() || !levelBox.match(name).hasMatch())
-            continue;
-        if (auto* slider = Find<LSlider>("is" + name.mid(3)))
-            box->SetText(QString::number(slider->Position()));
-    }
 }

@@ -410,6 +410,11 @@ public:
     // The texts that name a state (connection, working status, microphone
     // link, on/off and mono/stereo buttons), as of now.
     void ApplyStateTexts();
+    // The one microphone-link rule of the fills, the language switch and the
+    // link buttons.
+    bool MicsLinked() const;
+    // The working-status label for the model's status, in the language.
+    QString WorkingStatusText() const;
 
     // ---- connection: reply dispatch, handshake, connect operations, link
     // watch and the main window's timers (MainConnection.cpp)
@@ -543,7 +548,6 @@ private:
     std::shared_ptr<LMainTransferHost> FTransfers;
 
     void BuildFromInventory();
-    void ShowUnmovedLevels();
     QObject* CreateControl(const ControlSpec& def, QWidget* parent);
     void BuildMenu();
     void BindHandlers();

@@ -37,6 +37,11 @@ QString CaptionToDisplay(const QString& caption) {
     return out;
 }
 
+QString TextToCaption(const QString& text) {
+    QString out = text;
+    return out.replace(u'&', QStringLiteral("&&"));
+}
+
 void ApplyDarkTheme(QApplication& app) {
     app.setStyle(QStyleFactory::create("Fusion"));
     QPalette p;
@@ -197,6 +202,16 @@ void LSlider::SetPosition(int v) {
         return;
     FPosition = v;
     update();
+    if (OnChange)
+        OnChange(this);
+}
+
+void LSlider::ShowPosition(int v) {
+    v = std::clamp(v, FMin, FMax);
+    if (v != FPosition) {
+        FPosition = v;
+        update();
+    }
     if (OnChange)
         OnChange(this);
 }
@@ -441,6 +456,10 @@ void LUpDown::SetPosition(int v) {
     if (v == FPosition)
         return;
     Change(v, 0);
+}
+
+void LUpDown::ShowPosition(int v) {
+    Change(std::clamp(v, FMin, FMax), 0);
 }
 
 void LUpDown::ClickArrow(bool up) {

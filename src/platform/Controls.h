@@ -3,7 +3,8 @@
 // event rules the window code relies on, so handlers above never work around
 // Qt's own emission rules:
 //  - LSlider::SetPosition clamps; the same position fires nothing, a new one
-//    runs OnChange at once (nested runs finish first).
+//    runs OnChange at once (nested runs finish first). ShowPosition always
+//    runs it, so a fill leaves no box blank.
 //  - LUpDown::SetPosition to a new value runs OnChangingEx, like an arrow.
 //  - LBmpButton: a click toggles (AllowAllUp) or goes down and releases the
 //    group on the same parent, and only then runs OnClick; SetDown never does.
@@ -35,6 +36,8 @@ void SetControlTag(QObject* control, int tag);
 // The text a caption shows: "&&" is one "&", a lone "&" marks an accelerator
 // and is not shown.
 QString CaptionToDisplay(const QString& caption);
+// The caption that shows a plain text as it stands ("&" doubled).
+QString TextToCaption(const QString& text);
 
 namespace Theme {
 inline const QColor Window{0x14, 0x17, 0x1c};
@@ -117,6 +120,9 @@ public:
     bool Vertical() const { return FVertical; }
     // Clamps; a new position runs OnChange.
     void SetPosition(int v);
+    // What a fill uses: clamps and runs OnChange whether or not the position
+    // moves, so that whatever shows the slider's value always shows it.
+    void ShowPosition(int v);
     // Clamps the position into the new range, which may run OnChange.
     void SetRange(int min, int max);
     void SetPageSize(int v) { FPageSize = v; }
@@ -185,6 +191,8 @@ public:
     void SetRange(int min, int max);
     // A new value runs OnChangingEx first; the handler may refuse it.
     void SetPosition(int v);
+    // What a fill uses: OnChangingEx runs whether or not the value moves.
+    void ShowPosition(int v);
     // An arrow: OnChangingEx with position +/- 1 even at the range end.
     void ClickArrow(bool up);
     // Sender, AllowChange, NewValue, Direction (+1 up, -1 down, 0 none).
