@@ -540,6 +540,12 @@ void TfmMain::SetCompParam(int ch, int which, int value) {
     default:
         break;
     }
+    // The command carries all four words: the others go as the dialog's
+    // sliders show them.
+    c.ratio = std::min<std::uint16_t>(c.ratio, 15);
+    c.attack = std::min<std::uint16_t>(c.attack, 199);
+    c.release = std::min<std::uint16_t>(c.release, 998);
+    c.threshold = std::min<std::uint16_t>(c.threshold, 120);
     UnitControl->SetComp(ch, c.ratio, c.attack, c.release, c.threshold);
 }
 

@@ -219,6 +219,7 @@ public:
     void LimitCommit(QObject* Sender);
     void BalChange(QObject* Sender, int source, bool backup);
     void SendEcho();
+    void AdoptEchoReading();
     void SendEcho2();
     void StopLimitRepeat();
     bool eventFilter(QObject* watched, QEvent* event) override;

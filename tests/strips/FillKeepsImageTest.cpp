@@ -329,6 +329,17 @@ TEST_F(FillKeepsImageTest, AnEditStartsFromTheReadingShown) {
     ASSERT_EQ(Sent(50).size(), 1u);
     EXPECT_EQ(Sent(50)[0], Frame(50, {1, 299 & 0xff, 299 >> 8, 10}));
 
+    // Commands that carry several words send the others as shown, and the
+    // model keeps what was sent.
+    C<LSlider>("isEchoGain").SetPosition(99);
+    ASSERT_EQ(Sent(59).size(), 1u);
+    EXPECT_EQ(Sent(59)[0], Frame(59, Words({}, {250, 400, 100, 99, 100})));
+    for (auto [at, v] : {std::pair{1144, 250}, {1146, 400}, {1150, 100}, {1154, 99}, {1156, 100}})
+        EXPECT_EQ(Word(at), v) << at;
+    C<LSlider>("isCompThresholdOut1").SetPosition(39);
+    ASSERT_EQ(Sent(48).size(), 1u);
+    EXPECT_EQ(Sent(48)[0], Frame(48, Words({3}, {15, 199, 998, 119})));
+
     // A delay step goes out from the slider's end, 4800.
     C<LSlider>("isDelayOut2").SetPosition(4799);
     ASSERT_EQ(Sent(56).size(), 1u);
@@ -380,4 +391,10 @@ TEST_F(FillKeepsImageTest, EveryValueBoxShowsItsTextAtStartUp) {
         {"^cvdEqFreqOut[356]$", ""}, // keyboard targets only
     };
     ExpectTexts(startup);
+    // Every band row shows the image's type from the start.
+    for (const char* t : Tables) {
+        auto& peq = C<TMyPEQGain>(t);
+        for (int r = 0; r < peq.GetChannelNumber(); ++r)
+            EXPECT_EQ(peq.GetTypeValue(r), Model().GetPeqBand(ControlTag(&peq), r).type) << t << " row " << r;
+    }
 }

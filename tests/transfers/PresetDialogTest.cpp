@@ -154,8 +154,9 @@ TEST_F(PresetDialogs, TypedNamesBecomeSevenBytes) {
         {"ab", "ab     "},
         {"%s%d%n", "%s%d%n "},
         {"1234567", "1234567"},
-        // Four double-byte characters: cut after the seventh byte.
-        {QString::fromUtf8("卡拉歌曲"), WideToAnsi(QString::fromUtf8("卡拉歌曲")).left(7)},
+        // Four double-byte characters: the fourth would be cut in half, so
+        // three go and a blank pads the seventh byte.
+        {QString::fromUtf8("卡拉歌曲"), WideToAnsi(QString::fromUtf8("卡拉歌")) + ' '},
     };
     for (const auto& c : cases) {
         host.calls.clear();
