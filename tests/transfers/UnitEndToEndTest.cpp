@@ -296,3 +296,35 @@ TEST_F(UnitEndToEnd, ALostLinkMidTransferGivesTheWindowBack) {
     EXPECT_FALSE(fmProcess->isVisible());
     EXPECT_EQ(fmMain->TransferState, 0);
 }
+
+// A unit whose settings are out of every range (damaged, or a newer
+// firmware's): after the read, and after a recall, the model holds the
+// unit's bytes, and a preset file saved then is the unit's state.
+TEST_F(UnitEndToEnd, AnOutOfRangeImageIsKeptByteForByteAndSavedAsTheUnitHoldsIt) {
+    SimBytes damaged = SimUnit::DefaultImage();
+    std::fill(damaged.begin() + 8, damaged.end(), std::uint8_t(0xFF));
+    unit.SetImage(damaged);
+    SimBytes slot = damaged;
+    for (std::size_t i = 8; i < slot.size(); i += 3)
+        slot[i] = 0xEE;
+    unit.StoreSlot(0, slot, "Damaged");
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(ModelImage(), Part(damaged));
+
+    files.save = dir.filePath("damaged.prs");
+    fmMain->SaveClick(nullptr);
+    LUnitControl unitState;
+    std::copy(damaged.begin(), damaged.end(), unitState.Image().Bytes().begin());
+    ByteSeq expected = unitState.EncodePresetImage();
+    expected.push_back(0x0D);
+    expected.push_back(0x0A);
+    EXPECT_EQ(ReadAll(files.save), expected);
+
+    fmRecallPreset->show();
+    fmRecallPreset->vledPresetNameSelectCell(1);
+    fmStoreName->btnOKClick();
+    ASSERT_TRUE(WaitFor([] { return !fmProcess->isVisible() && fmMain->TransferState == 0; }));
+    EXPECT_EQ(unit.CurrentPreset(), 1);
+    EXPECT_NE(Part(unit.Image()), Part(damaged));
+    EXPECT_EQ(ModelImage(), Part(unit.Image()));
+}
