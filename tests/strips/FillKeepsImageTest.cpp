@@ -5,6 +5,7 @@
 
 #include "controls/TMyPEQGain.h"
 #include "dialogs/TfmBbe.h"
+#include "eq/Plot.h"
 #include "protocol/ParamImage.h"
 
 #include <QLineEdit>
@@ -242,6 +243,13 @@ protected:
                 EXPECT_EQ(peq.QBox(r)->text(), "128.00");
                 EXPECT_EQ(peq.GetTypeValue(r), 4);
             }
+        }
+        // The curves draw the same reading: High Cut bands at the top of the scales.
+        for (int c = 0; c < 9; ++c) {
+            const PlotFilter& f = *M().FPlots[std::size_t(c)]->Filter(0);
+            EXPECT_EQ(f.Type, int(TPlotFilterType::LowPass2)) << c;
+            EXPECT_NEAR(f.Gain, 12, 1e-9) << c;
+            EXPECT_NEAR(f.Freq, c == 5 ? 300.8 : 20158.7, 0.1) << c;
         }
         for (const char* c : {"rzcLowCutSlopInA", "rzcLowCutSlopInB", "rzcLowCutSlopInC", "rzcLowCutSlopOut3",
                               "rzcHighCutSlopOut3"})
