@@ -78,12 +78,12 @@ std::uint8_t LUnitControl::Address() const {
     return host_ ? static_cast<std::uint8_t>(host_->GetDeviceAddress()) : 0;
 }
 
-void LUnitControl::Send(const LCmd& cmd, bool force, bool always) {
+void LUnitControl::Send(const LCmd& cmd, SendMode mode) {
     if (!host_)
         return;
-    if (!always && host_->IsSendSuppressed())
+    if (mode != SendMode::Unconditional && host_->IsSendSuppressed())
         return;
-    host_->SendCommand(cmd, force, true);
+    host_->SendCommand(cmd, mode != SendMode::Mergeable, true);
 }
 
 // ---- setters -------------------------------------------------------------
@@ -94,7 +94,7 @@ void LUnitControl::SetGain(int channel, int value) {
     if (IsInput(channel))
         image_.SetWord(InputWordAt(channel, InputField::Gain), static_cast<std::uint16_t>(value));
     Send(CM_MCS_GAIN(Address(), static_cast<std::uint8_t>(channel), static_cast<std::uint16_t>(value)),
-         false);
+         SendMode::Mergeable);
 }
 
 void LUnitControl::SetLimit(int channel, std::uint8_t value) {
@@ -102,7 +102,7 @@ void LUnitControl::SetLimit(int channel, std::uint8_t value) {
         return;
     if (int at = LimitOffset(channel); at >= 0)
         image_.SetWord(at, value);
-    Send(CM_MCS_LIMIT(Address(), static_cast<std::uint8_t>(channel), value), false);
+    Send(CM_MCS_LIMIT(Address(), static_cast<std::uint8_t>(channel), value), SendMode::Mergeable);
 }
 
 void LUnitControl::SetComp(int channel, const CompRecord& comp) {
@@ -111,7 +111,7 @@ void LUnitControl::SetComp(int channel, const CompRecord& comp) {
     if (IsOutput(channel)) {
         image_.SetComp(channel, comp);
     }
-    Send(CM_MCS_COMP(Address(), static_cast<std::uint8_t>(channel), comp), false);
+    Send(CM_MCS_COMP(Address(), static_cast<std::uint8_t>(channel), comp), SendMode::Mergeable);
 }
 
 void LUnitControl::SetComp(int channel, std::uint16_t ratio, std::uint16_t attack, std::uint16_t release,
@@ -129,7 +129,7 @@ void LUnitControl::SetPolarity(std::uint8_t channel, std::uint8_t value) {
         return;
     if (int at = PolarityOffset(channel); at >= 0)
         image_.SetWord(at, value);
-    Send(CM_MCS_POLARITY(Address(), channel, value), false);
+    Send(CM_MCS_POLARITY(Address(), channel, value), SendMode::Mergeable);
 }
 
 void LUnitControl::StorePeq(int channel, int band, const PeqBand& record, std::uint8_t bypass) {
@@ -141,7 +141,7 @@ void LUnitControl::StorePeq(int channel, int band, const PeqBand& record, std::u
         *flag = bypass ? 1 : 0;
 }
 
-void LUnitControl::SendPeq(int channel, int band, const PeqBand& record, std::uint8_t bypass, bool force) {
+void LUnitControl::SendPeq(int channel, int band, const PeqBand& record, std::uint8_t bypass, SendMode mode) {
     PeqBand sent = record;
     if (bypass) {
         // The unit gets a flat band; the image keeps the real one.
@@ -149,21 +149,21 @@ void LUnitControl::SendPeq(int channel, int band, const PeqBand& record, std::ui
         sent.type = 0;
     }
     Send(CM_MCS_PEQ(Address(), static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(band), sent),
-         force);
+         mode);
 }
 
 void LUnitControl::SetPeq(int channel, int band, const PeqBand& record, std::uint8_t bypass) {
     if (ImageHeld())
         return;
     StorePeq(channel, band, record, bypass);
-    SendPeq(channel, band, record, bypass, false);
+    SendPeq(channel, band, record, bypass, SendMode::Mergeable);
 }
 
 void LUnitControl::SetPeqForced(int channel, int band, const PeqBand& record, std::uint8_t bypass) {
     if (ImageHeld())
         return;
     StorePeq(channel, band, record, bypass);
-    SendPeq(channel, band, record, bypass, true);
+    SendPeq(channel, band, record, bypass, SendMode::Kept);
 }
 
 void LUnitControl::StoreHighPass(int channel, const PeqBand& record) {
@@ -175,14 +175,16 @@ void LUnitControl::SetHighPass(int channel, const PeqBand& record) {
     if (ImageHeld())
         return;
     StoreHighPass(channel, record);
-    Send(CM_MCS_HIGH_PASS(Address(), static_cast<std::uint8_t>(channel), record.freq, record.type), false);
+    Send(CM_MCS_HIGH_PASS(Address(), static_cast<std::uint8_t>(channel), record.freq, record.type),
+         SendMode::Mergeable);
 }
 
 void LUnitControl::SetHighPassForced(int channel, const PeqBand& record) {
     if (ImageHeld())
         return;
     StoreHighPass(channel, record);
-    Send(CM_MCS_HIGH_PASS(Address(), static_cast<std::uint8_t>(channel), record.freq, record.type), true);
+    Send(CM_MCS_HIGH_PASS(Address(), static_cast<std::uint8_t>(channel), record.freq, record.type),
+         SendMode::Kept);
 }
 
 void LUnitControl::SetLowPass(int channel, const PeqBand& record) {
@@ -190,7 +192,8 @@ void LUnitControl::SetLowPass(int channel, const PeqBand& record) {
         return;
     if (int at = LowPassOffset(image_.CurrentBank(), channel); at >= 0)
         image_.SetBandAt(at, record);
-    Send(CM_MCS_LOW_PASS(Address(), static_cast<std::uint8_t>(channel), record.freq, record.type), false);
+    Send(CM_MCS_LOW_PASS(Address(), static_cast<std::uint8_t>(channel), record.freq, record.type),
+         SendMode::Mergeable);
 }
 
 void LUnitControl::SetBal(int channel, int source, std::uint16_t value) {
@@ -200,7 +203,7 @@ void LUnitControl::SetBal(int channel, int source, std::uint16_t value) {
         image_.SetWord(at, value);
     Send(CM_MCS_BAL(Address(), static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(source),
                     static_cast<std::uint8_t>(value)),
-         false);
+         SendMode::Mergeable);
 }
 
 void LUnitControl::SetDelay(int item, int samples) {
@@ -209,14 +212,14 @@ void LUnitControl::SetDelay(int item, int samples) {
     if (int at = DelayItemOffset(item); at >= 0)
         image_.SetWord(at, static_cast<std::uint16_t>(samples));
     Send(CM_MCS_DELAY(Address(), static_cast<std::uint8_t>(item), static_cast<std::uint16_t>(samples)),
-         false);
+         SendMode::Mergeable);
 }
 
 void LUnitControl::SetAgc(std::uint16_t value) {
     if (ImageHeld())
         return;
     image_.SetWord((BankBase(OutputBank::A, ChOut3) + OutAgc), value);
-    Send(CM_MCS_AGC(Address(), static_cast<std::uint8_t>(value)), false);
+    Send(CM_MCS_AGC(Address(), static_cast<std::uint8_t>(value)), SendMode::Mergeable);
 }
 
 void LUnitControl::SetMute(int item, std::uint8_t on) {
@@ -228,7 +231,7 @@ void LUnitControl::SetMute(int item, std::uint8_t on) {
         word = on ? static_cast<std::uint16_t>(word | mask) : static_cast<std::uint16_t>(word & ~mask);
         image_.SetWord(MuteBits, word);
     }
-    Send(CM_MCS_MUTE(Address(), static_cast<std::uint8_t>(item), on), false);
+    Send(CM_MCS_MUTE(Address(), static_cast<std::uint8_t>(item), on), SendMode::Mergeable);
 }
 
 void LUnitControl::SetAutoMute(int channel, std::uint16_t value) {
@@ -237,7 +240,7 @@ void LUnitControl::SetAutoMute(int channel, std::uint16_t value) {
     if (IsInput(channel))
         image_.SetWord(InputWordAt(channel, InputField::Gate), value);
     Send(CM_MCS_AUTO_MUTE(Address(), static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(value)),
-         false);
+         SendMode::Mergeable);
 }
 
 void LUnitControl::SetFbt(int channel, std::uint8_t level) {
@@ -245,7 +248,7 @@ void LUnitControl::SetFbt(int channel, std::uint8_t level) {
         return;
     if (IsMic(channel))
         image_.SetWord(InputWordAt(channel, InputField::FbtLevel), level);
-    Send(CM_MCS_FBT(Address(), static_cast<std::uint8_t>(channel), level), false);
+    Send(CM_MCS_FBT(Address(), static_cast<std::uint8_t>(channel), level), SendMode::Mergeable);
 }
 
 void LUnitControl::SetMicExciter(int channel, int value) {
@@ -254,7 +257,7 @@ void LUnitControl::SetMicExciter(int channel, int value) {
     if (IsMic(channel))
         image_.SetWord(InputWordAt(channel, InputField::ExciterOn), static_cast<std::uint16_t>(value));
     Send(CM_MCS_MIC_EXCITER(Address(), static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(value)),
-         false);
+         SendMode::Mergeable);
 }
 
 void LUnitControl::StoreExciterXover(std::uint8_t channel, std::int8_t gain, std::uint16_t freq,
@@ -279,21 +282,21 @@ void LUnitControl::SetBbe(std::uint16_t mode) {
     if (ImageHeld())
         return;
     image_.SetWord(InputWordAt(2, InputField::ExciterOn), mode);
-    Send(CM_MCS_BBE(Address(), static_cast<std::uint8_t>(mode)), true);
+    Send(CM_MCS_BBE(Address(), static_cast<std::uint8_t>(mode)), SendMode::Kept);
 }
 
 void LUnitControl::SetKeyShift(std::uint16_t value) {
     if (ImageHeld())
         return;
     image_.SetWord(InputWordAt(ChMusic, InputField::KeyShift), value);
-    Send(CM_MCS_KEYSHIFT(Address(), static_cast<std::uint8_t>(value)), false);
+    Send(CM_MCS_KEYSHIFT(Address(), static_cast<std::uint8_t>(value)), SendMode::Mergeable);
 }
 
 void LUnitControl::SetInSel(std::uint16_t input) {
     if (ImageHeld())
         return;
     image_.SetWord(InputWordAt(ChMusic, InputField::InputSelect), input);
-    Send(CM_MCS_IN_SEL(Address(), static_cast<std::uint8_t>(input)), false);
+    Send(CM_MCS_IN_SEL(Address(), static_cast<std::uint8_t>(input)), SendMode::Mergeable);
 }
 
 void LUnitControl::SetPreGain(int which, int value) {
@@ -304,70 +307,70 @@ void LUnitControl::SetPreGain(int which, int value) {
                                   : InputWordAt(ChMusic, InputField::BgmPreGain),
                        static_cast<std::uint16_t>(value));
     Send(CM_MCS_PRE_GAIN(Address(), static_cast<std::uint8_t>(which), static_cast<std::uint8_t>(value)),
-         false);
+         SendMode::Mergeable);
 }
 
 void LUnitControl::SetVolPercent(std::uint8_t which, std::uint16_t value) {
     if (ImageHeld())
         return;
     image_.SetWord(which == 0 ? MicMasterVolume : Rvb(ReverbField::EffectVolume), value);
-    Send(CM_MCS_VOL_PERCENT(Address(), which, static_cast<std::uint8_t>(value)), false);
+    Send(CM_MCS_VOL_PERCENT(Address(), which, static_cast<std::uint8_t>(value)), SendMode::Mergeable);
 }
 
 void LUnitControl::SetRvb(std::uint16_t value) {
     if (ImageHeld())
         return;
     image_.SetWord(Rvb(ReverbField::Gain), value);
-    Send(CM_MCS_RVB(Address(), static_cast<std::uint8_t>(value)), false);
+    Send(CM_MCS_RVB(Address(), static_cast<std::uint8_t>(value)), SendMode::Mergeable);
 }
 
 void LUnitControl::SetRvbPreDelay(std::uint16_t value) {
     if (ImageHeld())
         return;
     image_.SetWord(Rvb(ReverbField::PreDelay), value);
-    Send(CM_MCS_RVB_PREDLY(Address(), static_cast<std::uint8_t>(value)), false);
+    Send(CM_MCS_RVB_PREDLY(Address(), static_cast<std::uint8_t>(value)), SendMode::Mergeable);
 }
 
 void LUnitControl::SetRvbTime(std::uint16_t value) {
     if (ImageHeld())
         return;
     image_.SetWord(Rvb(ReverbField::Time), value);
-    Send(CM_MCS_RVB_TIME(Address(), static_cast<std::uint8_t>(value)), false);
+    Send(CM_MCS_RVB_TIME(Address(), static_cast<std::uint8_t>(value)), SendMode::Mergeable);
 }
 
 void LUnitControl::SetRvbStereo(std::uint16_t value) {
     if (ImageHeld())
         return;
     image_.SetWord(Rvb(ReverbField::Space), value);
-    Send(CM_MCS_RVB_STEREO(Address(), static_cast<std::uint8_t>(value)), false);
+    Send(CM_MCS_RVB_STEREO(Address(), static_cast<std::uint8_t>(value)), SendMode::Mergeable);
 }
 
 void LUnitControl::SetRvbExciter(std::uint16_t value) {
     if (ImageHeld())
         return;
     image_.SetWord(Rvb(ReverbField::Exciter), value);
-    Send(CM_MCS_RVB_EXCITER(Address(), static_cast<std::uint8_t>(value)), false);
+    Send(CM_MCS_RVB_EXCITER(Address(), static_cast<std::uint8_t>(value)), SendMode::Mergeable);
 }
 
 void LUnitControl::SetRvbReflect(std::uint16_t value) {
     if (ImageHeld())
         return;
     image_.SetWord(Rvb(ReverbField::Reflect), value);
-    Send(CM_MCS_RVB_REFLECT(Address(), static_cast<std::uint8_t>(value)), false);
+    Send(CM_MCS_RVB_REFLECT(Address(), static_cast<std::uint8_t>(value)), SendMode::Mergeable);
 }
 
 void LUnitControl::SetHiMode(std::uint16_t value) {
     if (ImageHeld())
         return;
     image_.SetWord(HiMode, value);
-    Send(CM_MCS_CMD(Address(), MCS_HI_MODE, static_cast<std::uint8_t>(value)), false);
+    Send(CM_MCS_CMD(Address(), MCS_HI_MODE, static_cast<std::uint8_t>(value)), SendMode::Mergeable);
 }
 
 void LUnitControl::SetMicEqBypass(std::uint16_t value) {
     if (ImageHeld())
         return;
     image_.SetWord(MicEqBypass, value);
-    Send(CM_MCS_CMD(Address(), MCS_MIC_EQ_BYPASS, static_cast<std::uint8_t>(value)), false);
+    Send(CM_MCS_CMD(Address(), MCS_MIC_EQ_BYPASS, static_cast<std::uint8_t>(value)), SendMode::Mergeable);
 }
 
 void LUnitControl::CopyMicChannel(int type) {
@@ -392,7 +395,7 @@ void LUnitControl::CopyMicChannel(int type) {
     default:
         break;
     }
-    Send(CM_MCS_CMD(Address(), MCS_MIC_LINK, static_cast<std::uint8_t>(type)), true);
+    Send(CM_MCS_CMD(Address(), MCS_MIC_LINK, static_cast<std::uint8_t>(type)), SendMode::Kept);
 }
 
 void LUnitControl::SetWorkStatus(std::uint16_t value) {
@@ -407,22 +410,39 @@ void LUnitControl::SetEqBypassMask(std::uint16_t mask) {
     image_.SetWord(EqBypassMask, mask);
 }
 
-#define KQS_STORE_WORD(Name, At)                                                                             \
-    std::uint16_t LUnitControl::Name(std::uint16_t value) {                                                  \
-        if (!ImageHeld())                                                                                    \
-            image_.SetWord(At, value);                                                                       \
-        return value;                                                                                        \
-    }
-KQS_STORE_WORD(StoreEchoPreDelay, EchoPreDelayAt)
-KQS_STORE_WORD(StoreEchoDelay, EchoDelayAt)
-KQS_STORE_WORD(StoreEchoDelay2, EchoDelay2At)
-KQS_STORE_WORD(StoreEchoRepeat, EchoRepeatAt)
-KQS_STORE_WORD(StoreEchoRepeat2, EchoRepeat2At)
-KQS_STORE_WORD(StoreEchoGain, EchoGainAt)
-KQS_STORE_WORD(StoreEchoDirect, EchoDirectAt)
-KQS_STORE_WORD(StoreEchoType, EchoTypeAt)
-KQS_STORE_WORD(StoreEchoStereo, EchoStereoAt)
-#undef KQS_STORE_WORD
+std::uint16_t LUnitControl::StoreWord(std::size_t at, std::uint16_t value) {
+    if (!ImageHeld())
+        image_.SetWord(at, value);
+    return value;
+}
+
+std::uint16_t LUnitControl::StoreEchoPreDelay(std::uint16_t value) {
+    return StoreWord(EchoPreDelayAt, value);
+}
+std::uint16_t LUnitControl::StoreEchoDelay(std::uint16_t value) {
+    return StoreWord(EchoDelayAt, value);
+}
+std::uint16_t LUnitControl::StoreEchoDelay2(std::uint16_t value) {
+    return StoreWord(EchoDelay2At, value);
+}
+std::uint16_t LUnitControl::StoreEchoRepeat(std::uint16_t value) {
+    return StoreWord(EchoRepeatAt, value);
+}
+std::uint16_t LUnitControl::StoreEchoRepeat2(std::uint16_t value) {
+    return StoreWord(EchoRepeat2At, value);
+}
+std::uint16_t LUnitControl::StoreEchoGain(std::uint16_t value) {
+    return StoreWord(EchoGainAt, value);
+}
+std::uint16_t LUnitControl::StoreEchoDirect(std::uint16_t value) {
+    return StoreWord(EchoDirectAt, value);
+}
+std::uint16_t LUnitControl::StoreEchoType(std::uint16_t value) {
+    return StoreWord(EchoTypeAt, value);
+}
+std::uint16_t LUnitControl::StoreEchoStereo(std::uint16_t value) {
+    return StoreWord(EchoStereoAt, value);
+}
 
 // ---- getters -------------------------------------------------------------
 
@@ -697,7 +717,7 @@ void LUnitControl::LoadEffectPreset(int index) {
 
     const std::uint8_t addr = Address();
     auto low = [&](std::size_t at) { return image_.Byte(at); };
-    auto send = [&](const LCmd& cmd) { Send(cmd, true, true); };
+    auto send = [&](const LCmd& cmd) { Send(cmd, SendMode::Unconditional); };
     for (int b = 0; b < 5; ++b)
         send(CM_MCS_PEQ(addr, 7, static_cast<std::uint8_t>(b), image_.BandAt(EchoEq + PeqBand::Size * b)));
     for (int b = 0; b < 5; ++b)

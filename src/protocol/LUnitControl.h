@@ -208,10 +208,16 @@ public:
     const LBlockStaging& Staging() const { return staging_; }
 
 private:
-    void Send(const LCmd& cmd, bool force, bool always = false);
+    // How a setter hands its command on. A mergeable one may replace a queued
+    // one that sets the same thing; a kept one never is; an unconditional one
+    // is kept and goes even while the host suppresses sending.
+    enum class SendMode { Mergeable, Kept, Unconditional };
+    void Send(const LCmd& cmd, SendMode mode);
     std::uint8_t Address() const;
+    // Stores one word unless the image is held; gives the value back.
+    std::uint16_t StoreWord(std::size_t at, std::uint16_t value);
     void StorePeq(int channel, int band, const PeqBand& record, std::uint8_t bypass);
-    void SendPeq(int channel, int band, const PeqBand& record, std::uint8_t bypass, bool force);
+    void SendPeq(int channel, int band, const PeqBand& record, std::uint8_t bypass, SendMode mode);
     void StoreHighPass(int channel, const PeqBand& record);
     std::uint8_t* BypassFlag(OutputBank bank, int channel, int band);
     const std::uint8_t* BypassFlag(OutputBank bank, int channel, int band) const;

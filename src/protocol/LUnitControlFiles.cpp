@@ -1,5 +1,6 @@
 // The model's preset-file codec and block transfers.
 #include "protocol/Commands.h"
+#include "protocol/Constants.h"
 #include "protocol/LUnitControl.h"
 #include "protocol/PresetFile.h"
 
@@ -10,8 +11,6 @@ using namespace ImageLayout;
 namespace {
 
 constexpr int MuteAll = 13;
-// EQ bands sent per output, Out1..Out4.
-constexpr int OutputBandsSent[4] = {9, 6, 5, 6};
 
 } // namespace
 
@@ -39,7 +38,7 @@ bool LUnitControl::ApplyPresetImage(std::span<const std::uint8_t> body) {
         at += n;
     };
     const std::uint8_t a = Address();
-    auto send = [&](const LCmd& cmd) { Send(cmd, true, true); };
+    auto send = [&](const LCmd& cmd) { Send(cmd, SendMode::Unconditional); };
     auto word = [&](std::size_t off) { return image_.Word(off); };
     auto low = [&](std::size_t off) { return image_.Byte(off); };
     auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
@@ -55,7 +54,7 @@ bool LUnitControl::ApplyPresetImage(std::span<const std::uint8_t> body) {
         auto field = [&](InputField f) { return base + static_cast<std::size_t>(f); };
         const bool mic = c != ChMusic;
         take(InputBlockSize);
-        for (int b = 0; b < (mic ? 20 : 10); ++b)
+        for (int b = 0; b < PeqBandCountAt(c); ++b)
             sendBand(c, b, base + PeqBand::Size * b);
         const PeqBand hp = image_.BandAt(base + PeqBand::Size * (mic ? MicHighPassBand : MusicHighPassBand));
         send(CM_MCS_HIGH_PASS(a, u8(c), hp.freq, hp.type));
@@ -88,7 +87,7 @@ bool LUnitControl::ApplyPresetImage(std::span<const std::uint8_t> body) {
     send(CM_MCS_CMD(a, MCS_HI_MODE, 1));
 
     auto sendBankBands = [&](int c, std::size_t base) {
-        for (int b = 0; b < OutputBandsSent[c - ChOut1]; ++b)
+        for (int b = 0; b < PeqBandCountAt(c); ++b)
             sendBand(c, b, base + PeqBand::Size * b);
         if (c == ChOut3) {
             const PeqBand hp = image_.BandAt(base + PeqBand::Size * Out3HighPassBand);
@@ -120,13 +119,13 @@ bool LUnitControl::ApplyPresetImage(std::span<const std::uint8_t> body) {
     }
 
     take(EffectSize);
-    for (int b = 0; b < EffectBandsInUse; ++b)
+    for (int b = 0; b < PeqBandCountAt(ChEchoEq); ++b)
         sendBand(ChEchoEq, b, EchoEq + PeqBand::Size * b);
     const EchoRecord echo = image_.Echo();
     send(CM_MCS_ECHO2(a, echo));
     send(CM_MCS_ECHO(a, echo));
     send(CM_MCS_CMD(a, MCS_ECHO_TYPE, static_cast<std::uint8_t>(echo.type)));
-    for (int b = 0; b < EffectBandsInUse; ++b)
+    for (int b = 0; b < PeqBandCountAt(ChReverbEq); ++b)
         sendBand(ChReverbEq, b, ReverbEq + PeqBand::Size * b);
     auto rvb = [&](ReverbField f) { return low(static_cast<std::size_t>(f)); };
     send(CM_MCS_RVB_PREDLY(a, rvb(ReverbField::PreDelay)));

@@ -146,7 +146,6 @@ inline constexpr std::size_t EchoEq = 1096;
 inline constexpr std::size_t EchoWords = 1144;
 inline constexpr std::size_t ReverbEq = 1162;
 inline constexpr int EffectBands = 8;
-inline constexpr int EffectBandsInUse = 5;
 
 inline constexpr std::size_t MuteBits = 1548;
 inline constexpr std::size_t HiMode = 1550;
