@@ -32,19 +32,27 @@
 #include "dialogs/TfmWorkingStatusEnglish.h"
 #include "main/TfmMain.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
 
+// Each window with the way to clear its global reference, so that the list
+// that creates the windows is also the one that lets them go.
+struct Owned {
+    std::unique_ptr<QWidget> window;
+    std::function<void()> forget;
+};
+
 QStringList created;
-std::vector<std::unique_ptr<QWidget>> owned;
+std::vector<Owned> owned;
 
 template <class T> void Make(T*& ref) {
     auto w = std::make_unique<T>();
     ref = w.get();
     created << w->objectName();
-    owned.push_back(std::move(w));
+    owned.push_back({std::move(w), [&ref] { ref = nullptr; }});
 }
 
 } // namespace
@@ -93,36 +101,8 @@ void CreateWindows(LSingleInstance* guard, LSplash* splash) {
 
 void DestroyWindows() {
     // References first, so that nothing reaches a window being destroyed.
-    fmStorePreset = nullptr;
-    fmRecallPreset = nullptr;
-    fmStoreName = nullptr;
-    fmNetwork = nullptr;
-    fmLockPassWord = nullptr;
-    fmLockSetup = nullptr;
-    fmPeqRst = nullptr;
-    fmComp = nullptr;
-    fmProcess = nullptr;
-    fmAbout = nullptr;
-    fmMicABSelect = nullptr;
-    fmExciter = nullptr;
-    fmMemo = nullptr;
-    fmBbeInformation = nullptr;
-    fmInformation = nullptr;
-    fmFactory = nullptr;
-    fmIrCodeEnglish = nullptr;
-    fmRs232CodeEnglish = nullptr;
-    fmRs232Code = nullptr;
-    fmWorkingStatusEnglish = nullptr;
-    fmWorkingStatus = nullptr;
-    fmHidData = nullptr;
-    fmEchoFbEq = nullptr;
-    fmBbe = nullptr;
-    fmRvb = nullptr;
-    fmTest = nullptr;
-    fmExit = nullptr;
-    fmIrCode = nullptr;
-    fmNetworkSetup = nullptr;
-    fmChangeIp = nullptr;
+    for (const Owned& window : owned)
+        window.forget();
     while (!owned.empty())
         owned.pop_back();
     delete fmMain;
