@@ -3,6 +3,8 @@
 // and painted from that state whenever the plot layer reaches the screen.
 #include "controls/LMyFFTDraw.h"
 
+#include "controls/GraphText.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,13 +12,11 @@
 #include <algorithm>
 #include <cmath>
 
+using GraphText::TextOut;
+
 namespace {
 
 const QColor FillColor(128, 128, 128, 30);
-
-void TextOut(QPainter& p, int x, int y, const QString& text) {
-    p.drawText(x, y + p.fontMetrics().ascent(), text);
-}
 
 QFont SizedFont(const QString& family, int points) {
     QFont f(family.isEmpty() ? QStringLiteral("DejaVu Sans") : family);

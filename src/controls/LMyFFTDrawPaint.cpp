@@ -1,6 +1,8 @@
 // Grid, ticks, axes, curves, labels and titles of LMyFFTDraw.
 #include "controls/LMyFFTDraw.h"
 
+#include "controls/GraphText.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
@@ -14,12 +16,38 @@ namespace {
 constexpr double FrequencyLabelLogs[10] = {1.301029996, 2.0,         3.0,         4.0,         4.301029996,
                                            1.698970004, 2.301029996, 2.698970004, 3.301029996, 3.698970004};
 
-// Top-left text placement, as the layers' canvas places text.
-void TextOut(QPainter& p, int x, int y, const QString& text) {
-    p.drawText(x, y + p.fontMetrics().ascent(), text);
+// Marks each decade's first line and the n lines spread evenly inside it,
+// over every decade the logarithmic range [logMin, logMax) touches.
+template <class Mark> void ForEachDecadeLine(double logMin, double logMax, int n, Mark mark) {
+    if (!std::isfinite(logMin) || !std::isfinite(logMax))
+        return;
+    for (int d = static_cast<int>(std::floor(logMin)); d < logMax && d < 400; ++d) {
+        const double lo = std::pow(10.0, d);
+        const double hi = std::pow(10.0, d + 1);
+        mark(lo);
+        for (int k = 1; k <= n; ++k)
+            mark(lo + k * (hi - lo) / (n + 1));
+    }
+}
+
+// The n lines spread evenly inside [min, max].
+template <class Mark> void ForEachLinearLine(double min, double max, int n, Mark mark) {
+    const double step = (max - min) / (n + 1);
+    for (int k = 1; k <= n; ++k)
+        mark(min + k * step);
+}
+
+// The 1..9 pattern of every decade from 10 Hz on the point-indexed axis;
+// first is true for each decade's first line.
+template <class Mark> void ForEachFrequencyPatternLine(Mark mark) {
+    for (int a = 1; a <= 14; ++a)
+        for (int i = 1; i <= 10; ++i)
+            mark(std::pow(10.0, a) * i, i == 1);
 }
 
 } // namespace
+
+using GraphText::TextOut;
 
 void LMyFFTDraw::DrawAllPlots() {
     CheckLayout();
@@ -116,38 +144,21 @@ void LMyFFTDraw::DrawGrid() {
             p.drawLine(x, 0, x, h - 1);
     };
     if (FShowHorzGrid) {
-        if (FYAxisFormat == TMyAxisFormat::Linear) {
-            const double step = (FYMax - FYMin) / (FNumHorzGrid + 1);
-            for (int k = 1; k <= FNumHorzGrid; ++k)
-                hline(FYMin + k * step);
-        } else if (std::isfinite(FLogYMin) && std::isfinite(FLogYMax)) {
-            for (int d = static_cast<int>(std::floor(FLogYMin)); d < FLogYMax && d < 400; ++d) {
-                const double lo = std::pow(10.0, d);
-                const double hi = std::pow(10.0, d + 1);
-                hline(lo);
-                for (int k = 1; k <= FNumHorzGrid; ++k)
-                    hline(lo + k * (hi - lo) / (FNumHorzGrid + 1));
-            }
-        }
+        if (FYAxisFormat == TMyAxisFormat::Linear)
+            ForEachLinearLine(FYMin, FYMax, FNumHorzGrid, hline);
+        else
+            ForEachDecadeLine(FLogYMin, FLogYMax, FNumHorzGrid, hline);
     }
     if (FShowVertGrid) {
         if (FXAxisFormat == TMyAxisFormat::Linear) {
-            // The 1..9 pattern of every decade from 10 Hz; decade lines in the
-            // axis colour (the next decade's first line repaints the last).
-            for (int a = 1; a <= 14; ++a) {
-                for (int i = 1; i <= 10; ++i) {
-                    p.setPen(i == 1 ? FAxisColor : FGridColor);
-                    vline(FrequencyIndex(std::pow(10.0, a) * i));
-                }
-            }
-        } else if (std::isfinite(FLogXMin) && std::isfinite(FLogXMax)) {
-            for (int d = static_cast<int>(std::floor(FLogXMin)); d < FLogXMax && d < 400; ++d) {
-                const double lo = std::pow(10.0, d);
-                const double hi = std::pow(10.0, d + 1);
-                vline(lo);
-                for (int k = 1; k <= FNumVertGrid; ++k)
-                    vline(lo + k * (hi - lo) / (FNumVertGrid + 1));
-            }
+            // Decade lines in the axis colour (the next decade's first line
+            // repaints the last).
+            ForEachFrequencyPatternLine([&](double freq, bool first) {
+                p.setPen(first ? FAxisColor : FGridColor);
+                vline(FrequencyIndex(freq));
+            });
+        } else {
+            ForEachDecadeLine(FLogXMin, FLogXMax, FNumVertGrid, vline);
         }
     }
 }
@@ -169,32 +180,17 @@ void LMyFFTDraw::DrawTicks() {
             p.drawLine(x, h - 1, x, h - length);
     };
     if (FShowHorzTicks) {
-        if (FYAxisFormat == TMyAxisFormat::Linear) {
-            const double step = (FYMax - FYMin) / (FNumHorzGrid + 1);
-            for (int k = 1; k <= FNumHorzGrid; ++k)
-                htick(FYMin + k * step);
-        } else if (std::isfinite(FLogYMin) && std::isfinite(FLogYMax)) {
-            for (int d = static_cast<int>(std::floor(FLogYMin)); d < FLogYMax && d < 400; ++d) {
-                const double lo = std::pow(10.0, d);
-                htick(lo);
-                for (int k = 1; k <= FNumHorzGrid; ++k)
-                    htick(lo + k * (std::pow(10.0, d + 1) - lo) / (FNumHorzGrid + 1));
-            }
-        }
+        if (FYAxisFormat == TMyAxisFormat::Linear)
+            ForEachLinearLine(FYMin, FYMax, FNumHorzGrid, htick);
+        else
+            ForEachDecadeLine(FLogYMin, FLogYMax, FNumHorzGrid, htick);
     }
     if (FShowVertTicks) {
-        if (FXAxisFormat == TMyAxisFormat::Linear) {
-            for (int a = 1; a <= 14; ++a)
-                for (int i = 1; i <= 10; ++i)
-                    vtick(FrequencyIndex(std::pow(10.0, a) * i), FVertTickLength + 2);
-        } else if (std::isfinite(FLogXMin) && std::isfinite(FLogXMax)) {
-            for (int d = static_cast<int>(std::floor(FLogXMin)); d < FLogXMax && d < 400; ++d) {
-                const double lo = std::pow(10.0, d);
-                vtick(lo, FVertTickLength);
-                for (int k = 1; k <= FNumVertGrid; ++k)
-                    vtick(lo + k * (std::pow(10.0, d + 1) - lo) / (FNumVertGrid + 1), FVertTickLength);
-            }
-        }
+        if (FXAxisFormat == TMyAxisFormat::Linear)
+            ForEachFrequencyPatternLine(
+                [&](double freq, bool) { vtick(FrequencyIndex(freq), FVertTickLength + 2); });
+        else
+            ForEachDecadeLine(FLogXMin, FLogXMax, FNumVertGrid, [&](double v) { vtick(v, FVertTickLength); });
     }
 }
 
