@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
         app.setApplicationName("kqs-editor");
         PrepareApplication(app);
         LSingleInstance guard;
+        // A second copy hands over before anything of it shows.
+        if (!guard.Claim())
+            return 0;
         LSplash splash;
         splash.show();
         app.processEvents();

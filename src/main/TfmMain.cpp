@@ -24,9 +24,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -376,6 +378,7 @@ void TfmMain::FormCreate() {
     // 6. size, which runs the layout
     SetOuterSize(BaseOuterWidth, BaseOuterHeight);
     FormResize(BaseOuterWidth, BaseOuterHeight);
+    CentreOnScreen();
     if (auto* w = Find<QWidget>("rzgPreset"))
         w->move(w->x(), 558);
     // 7. the curve calculators, each bound to its graph
@@ -523,6 +526,16 @@ void TfmMain::tmStartConnectTimer() {
 void TfmMain::SetOuterSize(int W, int H) {
     const int menuH = menuBar() ? menuBar()->sizeHint().height() : 0;
     resize(W - FrameWidth, H - FrameHeight + menuH);
+}
+
+void TfmMain::CentreOnScreen() {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const QSize outer = frameGeometry().size().expandedTo(size());
+    move(std::max(area.left(), area.left() + (area.width() - outer.width()) / 2),
+         std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
 }
 
 QSize TfmMain::OuterSize() const {

@@ -63,6 +63,9 @@ public:
     // Sets the window so that its outer size is W x H.
     void SetOuterSize(int outerWidth, int outerHeight);
     QSize OuterSize() const;
+    // Puts the window in the middle of the screen it opens on (its top-left
+    // corner stays on the screen when the window is larger).
+    void CentreOnScreen();
     // False when the single-instance rule found a running copy: the program
     // shows no window and ends.
     bool ShowMainForm = true;
