@@ -494,7 +494,7 @@ void TfmMain::FactoryDefaultClick(QObject*) {
         return;
     }
     if (fmInformation) {
-        fmInformation->lbMessage->SetCaption(GetSidText("SID_INFO_CON_FIRST"));
+        fmInformation->SetMessage(GetSidText("SID_INFO_CON_FIRST"), TfmInformation::Sign::Info);
         Presenter().ShowModal(fmInformation);
     }
 }
@@ -516,7 +516,7 @@ void TfmMain::tmStartConnectTimer() {
     }
     // No connect dialog yet: say so and stay in the demonstration mode.
     if (fmInformation) {
-        fmInformation->lbMessage->SetCaption(GetSidText("SID_NO_DEVICE"));
+        fmInformation->SetMessage(GetSidText("SID_NO_DEVICE"), TfmInformation::Sign::Info);
         Presenter().ShowModal(fmInformation);
     }
 }

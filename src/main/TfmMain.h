@@ -496,6 +496,8 @@ public:
     int LinkIdleTicks = 0;
     int LinkIdleLimit = 0;
     std::uint8_t Online = 0;
+    // The operator chose the demonstration mode; cleared when a unit answers.
+    bool Demonstration = false;
     int CurrentPage = 0;
     int CurrentPreset = 0;
     std::uint8_t SuppressSend = 0;
