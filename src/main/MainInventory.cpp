@@ -182,7 +182,8 @@ void AddGraphPanels(Table& t) {
         .Tag(0)
         .Sid("SID_ECHO_CURVE")
         .Flags(Small | Active);
-    t.Add("lbFftGainOut5", LKind::Label, "rzgFftGain", 912, 5, 36, 18).Text("FX").Flags(Heading);
+    // Moved by the layout; it carries no text.
+    t.Add("lbFftGainOut5", LKind::Label, "rzgFftGain", 912, 5, 36, 18).Flags(Heading);
     t.Add("vrbFftGainReverb", LKind::PowerButton, "rzgFftGain", 950, 4, 60, 20)
         .Tag(1)
         .Sid("SID_RVB_CURVE")
