@@ -250,6 +250,7 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
         const double xmin = s.name.startsWith("fftGain") ? 1020 : s.name == "fftDrawOut3" ? 936 : 966;
         const double xmax = s.name == "fftDrawOut3" ? 2658 : 3840;
         g->SetXYMinMax(xmin, xmax, -18, 18);
+        g->SetAxisLabelFont({g->AxisLabelFont().Font, Theme::ActiveBorder});
         w = g;
         break;
     }

@@ -1,8 +1,10 @@
 #include "MainFixture.h"
+#include "controls/LMyFFTDraw.h"
 #include "dialogs/TfmExit.h"
 #include "dialogs/TfmFactory.h"
 #include "dialogs/TfmInformation.h"
 #include "dialogs/TfmNetwork.h"
+#include "platform/Controls.h"
 #include "protocol/Constants.h"
 
 #include <QCloseEvent>
@@ -249,4 +251,11 @@ TEST_F(MainWindowTest, OpensCentredOnItsScreen) {
     fmMain->CentreOnScreen();
     EXPECT_LE(std::abs(fmMain->frameGeometry().center().x() - area.center().x()), 1);
     EXPECT_LE(std::abs(fmMain->frameGeometry().center().y() - area.center().y()), 1);
+}
+
+TEST_F(MainWindowTest, GraphAxisLabelsTakeTheWindowBorderColour) {
+    const QList<LMyFFTDraw*> graphs = fmMain->findChildren<LMyFFTDraw*>();
+    ASSERT_EQ(graphs.size(), 12);
+    for (const LMyFFTDraw* g : graphs)
+        EXPECT_EQ(g->AxisLabelFont().Color, Theme::ActiveBorder) << g->objectName().toStdString();
 }
