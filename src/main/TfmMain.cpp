@@ -1,6 +1,7 @@
 #include "main/TfmMain.h"
 
 #include "controls/LMyFFTDraw.h"
+#include "controls/LPeqHeader.h"
 #include "controls/LProgressBar.h"
 #include "controls/TMyPEQGain.h"
 #include "dialogs/TfmExit.h"
@@ -129,6 +130,11 @@ void TfmMain::BuildFromInventory() {
         if (c)
             FIndex.Add(c);
     }
+    // Each band table's titles follow its columns and are drawn over its top band.
+    for (LPeqHeader* h : FClient->findChildren<LPeqHeader*>()) {
+        h->SetTable(Find<TMyPEQGain>("peqPeq" + h->objectName().mid(4)));
+        h->raise();
+    }
     BuildMenu();
     FBuilt = true;
 }
@@ -156,7 +162,7 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
         w = new LPanel(parent, LPanel::Kind::Head);
         break;
     case LKind::Label: {
-        auto* l = new LLabel(parent);
+        auto* l = s.Has(ControlFlag::BandTitles) ? new LPeqHeader(parent) : new LLabel(parent);
         l->SetCaption(s.text);
         if (s.Has(ControlFlag::Dim))
             l->SetFontColor(Theme::TextDim);
@@ -258,9 +264,6 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
         auto* peq = new TMyPEQGain(parent);
         peq->SetChannelNumber(s.rows);
         w = peq;
-        // The scroll box's content takes the table's size.
-        if (parent->objectName() == s.parent + "Client")
-            parent->resize(s.geometry.size());
         break;
     }
     case LKind::LevelBar: {
@@ -288,6 +291,13 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
     SetControlTag(w, s.tag);
     w->setFont(ControlFont(font(), s));
     w->setGeometry(s.geometry);
+    if (auto* peq = qobject_cast<TMyPEQGain*>(w); peq && parent->objectName() == s.parent + "Client") {
+        // In a scroll box the rows start at the top of the view: the table's
+        // empty top band stays above it. The content takes the rest.
+        const int band = std::max(0, peq->RowRect(0).top() - 2);
+        peq->move(0, -band);
+        parent->resize(s.geometry.width(), s.geometry.height() - band);
+    }
     if (s.Has(ControlFlag::Disabled))
         w->setEnabled(false);
     w->setVisible(!s.Has(ControlFlag::Hidden));

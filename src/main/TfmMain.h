@@ -407,6 +407,8 @@ public:
     void vrbFftGainMicAClick(QObject* Sender);
     void vrbFftGainEchoClick(QObject* Sender);
     // The band-table scroll boxes; the wheel is always marked handled.
+    // A band's row out of its scroll box's view becomes the top row.
+    void ScrollPeqRowIntoView(int channel, int row);
     void scbPeqInAMouseWheelDown(QObject* Sender, bool& Handled);
     void scbPeqInAMouseWheelUp(QObject* Sender, bool& Handled);
     void scbPeqInAMouseActivate(QObject* Sender);

@@ -161,6 +161,9 @@ public:
     // A limit on what the operator types; text set by code is never cut.
     void SetMaxLength(int n) { FMaxLength = n; }
     int MaxLength() const { return FMaxLength; }
+    // The text's colour; an invalid colour gives the value boxes' own.
+    void SetFontColor(const QColor& colour);
+    QColor FontColor() const;
     LNotifyEvent OnExit;
     LNotifyEvent OnEnter;
     LNotifyEvent OnChange; // operator edits only
