@@ -68,7 +68,16 @@ void ApplyDarkTheme(QApplication& app) {
         "QMenuBar::item:selected { background: #2f3a48; }"
         "QMenu { background: #1c2129; color: #d8dfe8; border: 1px solid #333c4a; }"
         "QMenu::item:selected { background: #2f3a48; }"
-        "QScrollArea { background: #14171c; border: none; }");
+        "QScrollArea { background: #14171c; border: none; }"
+        // Fusion's bars take the panel colours and all but vanish on them.
+        "QScrollBar:vertical { background: #14171c; width: 12px; margin: 0; }"
+        "QScrollBar:horizontal { background: #14171c; height: 12px; margin: 0; }"
+        "QScrollBar::handle { background: #56647a; border-radius: 4px; margin: 2px; }"
+        "QScrollBar::handle:hover { background: #6e7f99; }"
+        "QScrollBar::handle:vertical { min-height: 28px; }"
+        "QScrollBar::handle:horizontal { min-width: 28px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
 }
 
 // ---------------------------------------------------------------- base
