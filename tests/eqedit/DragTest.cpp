@@ -274,9 +274,23 @@ TEST_F(EqDragTest, ScreenshotsOfTheEqPages) {
         fmMain->Find<QWidget>(pages[i][1])->show();
         fmMain->Find<QWidget>(pages[i][1])->raise();
         LMyFFTDraw* g = Show(channels[i]);
+        // A raised band, so that its fill shows.
+        SetRow(channels[i], 2, Table(channels[i])->GetFreqPosition(2) + 170, 180, 16, 0);
         BandButton(channels[i], 2)->Click();
         g->UpdateCurvePage();
         QApplication::processEvents();
         EXPECT_TRUE(fmMain->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(pages[i][2])));
     }
+    // A low-cut handle held in a drag: its frequency box turns green.
+    LMyFFTDraw* g = Show(0);
+    fmMain->Find<QWidget>("rzgParamOut5")->hide();
+    fmMain->Find<QWidget>("rzgParamInA")->show();
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, At(g, CutLowSlot));
+    QTest::mouseMove(g, At(g, CutLowSlot) + QPoint(40, 0));
+    RunTimer("tmHpLpCurve");
+    g->UpdateCurvePage();
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        fmMain->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("eq-InA-cut-drag.png")));
+    QTest::mouseRelease(g, Qt::LeftButton);
 }
