@@ -9,6 +9,7 @@
 
 class LBmpButton;
 class LLabel;
+class QCheckBox;
 class QLineEdit;
 
 class TfmLockSetup : public LSecondaryWindow {
@@ -27,6 +28,11 @@ public:
 
     LLabel* lblLockPassword = nullptr;
     QLineEdit* edName = nullptr;
+    // One typo would lock the unit with a password nobody knows: the operator
+    // types it twice, or shows what was typed.
+    LLabel* lblConfirm = nullptr;
+    QLineEdit* edConfirm = nullptr;
+    QCheckBox* cbShow = nullptr;
     LBmpButton* btnOK = nullptr;
     LBmpButton* btnExit = nullptr;
     std::unique_ptr<LTimer> tmClose;

@@ -112,7 +112,9 @@ void TfmMain::WireConnectionWindows() {
         h.ConnectCom = [this] { ConnectCom(); };
         h.Disconnect = [this] { Disconnect(); };
         h.ActivateNetLink = [this] { ActivateNetLink(); };
+        // Comes only from the connect dialog's demonstration choice.
         h.EnableLinkButton = [this] {
+            Demonstration = true;
             if (auto* b = Find<LBmpButton>("rzbMenuLink"))
                 b->setEnabled(true);
             if (auto* m = Find<LMenuItem>("Connect"))
@@ -421,6 +423,7 @@ void TfmMain::OnScanReply(int sender, const ByteSeq&) {
     ++UnitsAnswered;
     Connecting = 0;
     Online = 1;
+    Demonstration = false;
     // Queued behind this handler; it leaves under the 5000 ms timeout.
     SendCommand(Cmd(DeviceAddress, MCS_ASK_IDENTITY), true, true);
     SetHeartbeatPause(false);
@@ -445,7 +448,7 @@ void TfmMain::OnIdentityReply(int, const ByteSeq& payload) {
             fmNetwork->hide();
         Online = 0;
         if (fmInformation) {
-            fmInformation->lbMessage->SetCaption(GetSidText(error));
+            fmInformation->SetMessage(GetSidText(error), TfmInformation::Sign::Error);
             Presenter().ShowModal(fmInformation);
         }
         EnableTimer(Find<QTimer>("tmDisconnect"));

@@ -63,6 +63,9 @@ public:
     // Sets the window so that its outer size is W x H.
     void SetOuterSize(int outerWidth, int outerHeight);
     QSize OuterSize() const;
+    // Puts the window in the middle of the screen it opens on (its top-left
+    // corner stays on the screen when the window is larger).
+    void CentreOnScreen();
     // False when the single-instance rule found a running copy: the program
     // shows no window and ends.
     bool ShowMainForm = true;
@@ -405,6 +408,8 @@ public:
     void vrbFftGainMicAClick(QObject* Sender);
     void vrbFftGainEchoClick(QObject* Sender);
     // The band-table scroll boxes; the wheel is always marked handled.
+    // A band's row out of its scroll box's view becomes the top row.
+    void ScrollPeqRowIntoView(int channel, int row);
     void scbPeqInAMouseWheelDown(QObject* Sender, bool& Handled);
     void scbPeqInAMouseWheelUp(QObject* Sender, bool& Handled);
     void scbPeqInAMouseActivate(QObject* Sender);
@@ -499,6 +504,8 @@ public:
     int LinkIdleTicks = 0;
     int LinkIdleLimit = 0;
     std::uint8_t Online = 0;
+    // The operator chose the demonstration mode; cleared when a unit answers.
+    bool Demonstration = false;
     int CurrentPage = 0;
     int CurrentPreset = 0;
     std::uint8_t SuppressSend = 0;
