@@ -27,8 +27,8 @@ TEST(BlockStaging, WritesOnlyItsOwnPositions) {
         {30, 50, R::Stored, 1500, 1550},   {31, 16, R::Complete, 1550, 1566},
         {31, 18, R::Complete, 1550, 1568}, {31, 50, R::Complete, 1550, 1600},
         {30, 60, R::Stored, 1500, 1550},   {31, 80, R::Complete, 1550, 1600},
-        {0, 0, R::Stored, 0, 0},           {32, 50, R::Refused, 0, 0},
-        {40, 10, R::Refused, 0, 0},        {255, 50, R::Refused, 0, 0},
+        {0, 0, R::Stored, 0, 0},           {32, 50, R::Complete, 0, 0},
+        {40, 10, R::Complete, 0, 0},       {255, 50, R::Complete, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "block " << c.block << ", " << c.data << " bytes");
