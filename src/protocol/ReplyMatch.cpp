@@ -23,6 +23,11 @@ int First(std::span<const std::uint8_t> payload) {
     return payload.empty() ? -1 : payload[0];
 }
 
+ExpectedReply Block(std::uint8_t reply, std::span<const std::uint8_t> payload) {
+    const int b = First(payload);
+    return {reply, b, b == ImageBlocks - 1};
+}
+
 } // namespace
 
 bool ExpectedReply::Matches(std::uint8_t code, std::span<const std::uint8_t> payload) const {
@@ -32,7 +37,11 @@ bool ExpectedReply::Matches(std::uint8_t code, std::span<const std::uint8_t> pay
         return code != RPL_ACK;
     if (code != Code)
         return false;
-    return Index < 0 || (!payload.empty() && payload[0] == Index);
+    if (Index < 0)
+        return true;
+    if (payload.empty())
+        return false;
+    return OrAbove ? payload[0] >= Index : payload[0] == Index;
 }
 
 ExpectedReply ExpectedReplyTo(std::uint8_t code, std::span<const std::uint8_t> payload) {
@@ -45,16 +54,15 @@ ExpectedReply ExpectedReplyTo(std::uint8_t code, std::span<const std::uint8_t> p
     case MCS_PASS_SUBMIT:
     case MCS_ASK_LEVELS:
     case MCS_ASK_IDENTITY:
-    case MCS_SET_LOCK:
-        return {code, -1};
+        return {code, -1, false};
     case MCS_ASK_PRESET_NAME:
-        return {RPL_PRESET_NAME, First(payload)};
+        return {RPL_PRESET_NAME, First(payload), false};
     case MCS_ASK_PARAM_BLOCK:
-        return {RPL_PARAM_BLOCK, First(payload)};
+        return Block(RPL_PARAM_BLOCK, payload);
     case MCS_ASK_PRESET_BLOCK:
-        return {RPL_PRESET_BLOCK, First(payload)};
+        return Block(RPL_PRESET_BLOCK, payload);
     case MCS_DOWNLOAD:
-        return {RPL_DOWNLOAD, First(payload)};
+        return Block(RPL_DOWNLOAD, payload);
     case MCS_WRITE_EEPROM:
     case MCS_RECALL:
     case MCS_STORE:
@@ -62,13 +70,13 @@ ExpectedReply ExpectedReplyTo(std::uint8_t code, std::span<const std::uint8_t> p
     case MCS_SELECT_PRESET:
     case MCS_PRESETNAME:
     case MCS_WORK_STATUS:
-        return {RPL_ACK, -1};
+        return {RPL_ACK, -1, false};
     case MCS_SET_IP:
-        return {ExpectedReply::AnyCode, -1};
+        return {ExpectedReply::AnyCode, -1, false};
     default:
         // Settings, the lock, the heartbeat: the unit echoes them, but nothing
         // waits on what their answer says.
-        return {ExpectedReply::AnyReply, -1};
+        return {ExpectedReply::AnyReply, -1, false};
     }
 }
 

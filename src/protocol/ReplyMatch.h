@@ -14,6 +14,8 @@ struct ExpectedReply {
     static constexpr int AnyReply = -2;
     int Code = AnyReply;
     int Index = -1;
+    // The last block is answered by any block from it on.
+    bool OrAbove = false;
 
     [[nodiscard]] bool Matches(std::uint8_t code, std::span<const std::uint8_t> payload) const;
     friend bool operator==(const ExpectedReply&, const ExpectedReply&) = default;

@@ -1,3 +1,4 @@
+#include "protocol/ReplyMatch.h"
 #include "LinkTestSupport.h"
 #include "link/LNetProc.h"
 #include "link/LUsbProc.h"
@@ -26,7 +27,10 @@ protected:
         Link = std::make_unique<LUsbProc>(
             Owner.Bridge, [this](const std::uint8_t* d, std::size_t n) { Wire.Write(d, n); }, Clock);
         // The unit answers every frame it is given, on the wire's thread.
-        Wire.OnWrite = [this](const Bytes& f) { Link->OnReceive(UnitReply(f[5]).data(), 9); };
+        Wire.OnWrite = [this](const Bytes& f) {
+            const int code = ExpectedReplyTo(f[5], {}).Code;
+            Link->OnReceive(UnitReply(code >= 0 ? std::uint8_t(code) : f[5]).data(), 9);
+        };
     }
     void TearDown() override { Link.reset(); }
 
