@@ -4,9 +4,9 @@
 #include "dialogs/TfmNetworkSetup.h"
 #include "platform/Controls.h"
 
-#include <array>
 #include <QLineEdit>
 #include <QTest>
+#include <array>
 
 namespace {
 
@@ -119,10 +119,10 @@ TEST(ChangeIpTest, HandsTheNewAddressOnAndRefusesWhatTheUnitCannotBeReachedAt) {
     // Null, broadcast, multicast, reserved, "this network": none is sent by
     // the main window, so each is refused here with a word.
     const std::array<std::array<const char*, 4>, 5> bad = {{{"0", "0", "0", "0"},
-                                                           {"255", "255", "255", "255"},
-                                                           {"230", "1", "2", "3"},
-                                                           {"240", "0", "0", "1"},
-                                                           {"0", "1", "2", "3"}}};
+                                                            {"255", "255", "255", "255"},
+                                                            {"230", "1", "2", "3"},
+                                                            {"240", "0", "0", "1"},
+                                                            {"0", "1", "2", "3"}}};
     for (const auto& octets : bad) {
         dlg.hide();
         dlg.show();

@@ -162,7 +162,8 @@ TEST_F(LinkTest, WhatIsNoAnswerLeavesTheFrameWaiting) {
         Bytes request;
         Bytes received;
     } cases[] = {
-        {"foreign address", Command(38, {1}), [] {
+        {"foreign address", Command(38, {1}),
+         [] {
              Bytes f = UnitReply(1);
              f[2] = 2;
              f.back() ^= 1 ^ 2;
@@ -171,13 +172,15 @@ TEST_F(LinkTest, WhatIsNoAnswerLeavesTheFrameWaiting) {
         {"sent unasked", Command(33, {1}), UnitReply(65, {3})},
         {"another request's reply", Command(34), UnitReply(44, {0, 0, 0, 0, 0, 0})},
         {"late answer to another block", Command(39, {5}), UnitReply(36, Bytes(51, 4))},
-        {"late answer to another name", Command(41, {7}), UnitReply(41, {6, 'a', 'b', 'c', 'd', 'e', 'f', 'g'})},
+        {"late answer to another name", Command(41, {7}),
+         UnitReply(41, {6, 'a', 'b', 'c', 'd', 'e', 'f', 'g'})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OwnerWindow owner;
         WireRecorder wire;
-        LUsbProc link(owner.Bridge, [&wire](const std::uint8_t* d, std::size_t n) { wire.Write(d, n); }, Clock);
+        LUsbProc link(
+            owner.Bridge, [&wire](const std::uint8_t* d, std::size_t n) { wire.Write(d, n); }, Clock);
         link.SetTimeout(5);
         link.SetMaxRetries(2);
         ASSERT_TRUE(link.Open());

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 #include <numeric>
-#include <sys/ioctl.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <thread>
 
 using namespace std::chrono_literals;

@@ -227,8 +227,8 @@ void SimUnit::OnFrame(SimPort& port, const SimBytes& raw, std::vector<SimChunk>&
     std::vector<SimBytes> replies = AnswerLocked(f);
     if (const SimFault* a = has(SimFaultKind::Noise)) {
         // Start bytes, a length of 0, and a frame whose end markers never come.
-        const SimBytes burst = a->extra.empty() ? SimBytes{0x55, 0x10, 0x02, 0x01, 0x00, 0x00, 0xAA, 0x10}
-                                                : a->extra;
+        const SimBytes burst =
+            a->extra.empty() ? SimBytes{0x55, 0x10, 0x02, 0x01, 0x00, 0x00, 0xAA, 0x10} : a->extra;
         for (int i = 0; i < std::max(a->param, 1); ++i)
             out.push_back({burst, i == 0 ? 0 : 100, false});
         return;

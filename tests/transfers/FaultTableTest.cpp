@@ -2,6 +2,7 @@
 // behind a level request: the real main window over loopback TCP against the
 // simulated unit. Every row ends in a known state: the message shown, the
 // window given back, the model unchanged or read again, and what the unit got.
+#include "LoopbackUnit.h"
 #include "dialogs/TfmInformation.h"
 #include "dialogs/TfmLockSetup.h"
 #include "dialogs/TfmNetwork.h"
@@ -27,47 +28,6 @@
 #include <map>
 
 namespace {
-
-// The progress window runs its own loop until the chain closes it, as the
-// real one does; every other modal window is recorded and returns at once.
-struct NestedPresenter : LPresenter {
-    QStringList modal;
-    int ShowModal(QWidget* w) override {
-        modal << w->objectName();
-        if (w != fmProcess)
-            return 0;
-        w->show();
-        QElapsedTimer t;
-        t.start();
-        while (w->isVisible() && t.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        return 0;
-    }
-    void Show(QWidget* w) override { w->show(); }
-};
-
-struct Files : LFilePresenter {
-    QString open, save;
-    QString OpenFile(const QString&) override { return open; }
-    QString SaveFile(const QString&, const QString&) override { return save; }
-    QString ChooseFolder() override { return {}; }
-    void ShowMessage(const QString&) override {}
-};
-
-template <class Pred> bool WaitFor(Pred pred, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return pred();
-}
-
-SimBytes SomeImage(std::uint8_t seed) {
-    SimBytes img = SimUnit::DefaultImage();
-    for (std::size_t i = 16; i < 1540; i += 13)
-        img[i] = static_cast<std::uint8_t>(seed * 5 + i);
-    return img;
-}
 
 enum class Action { Read, Wait, Store, Upload, Download, Lock };
 
@@ -107,7 +67,8 @@ const Row Rows[] = {
          EXPECT_EQ(u.CountReceived(MCS_ASK_PRESET_FLAGS), 1);
      }},
     {"NoiseThatNeverFormsAReplyIsSilence", nullptr,
-     [](SimUnit& u) { u.AddFault(SimFault(SimFaultKind::Noise, -1, 0, -1, 150)); }, Action::Wait, nullptr, false,
+     [](SimUnit& u) { u.AddFault(SimFault(SimFaultKind::Noise, -1, 0, -1, 150)); }, Action::Wait, nullptr,
+     false,
      [](const SimUnit& u) {
          // The frame on the wire went three times (once and two resends), then was reported lost.
          const auto got = u.Received();
@@ -172,25 +133,7 @@ protected:
         SetPresenter(nullptr);
         qunsetenv("KQS_UNIT_ADDRESS");
     }
-    bool Connect() {
-        if (!server.Listen())
-            return false;
-        fmMain->UnitIp = 0x7F000001;
-        fmMain->NetAddress = "127.0.0.1";
-        fmMain->NetPort = server.Port();
-        fmMain->AutoIp = false;
-        fmMain->DeviceAddress = 1;
-        fmMain->ActivateNetLink();
-        if (!WaitFor([] { return fmMain->ClientSocket->Connected(); }, 5000))
-            return false;
-        fmMain->ConnectNet();
-        return WaitFor(
-            [] {
-                return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
-                       !fmProcess->isVisible();
-            },
-            30000);
-    }
+    bool Connect() { return server.Listen() && ConnectOverLoopback(server, 30000); }
     void WriteUnitFile() {
         UnitHeader h{};
         PresetSlotRecords records{};
@@ -207,8 +150,8 @@ protected:
     }
     static ByteSeq Part(const SimBytes& s) { return ByteSeq(s.begin() + 1, s.begin() + 1568); }
 
-    NestedPresenter presenter;
-    Files files;
+    ModalLoopPresenter presenter;
+    FileChoices files;
     QTemporaryDir dir;
     SimUnit unit;
     SimTcpServer server{unit};
@@ -261,7 +204,8 @@ TEST_P(FaultTable, EndsInAKnownState) {
         EXPECT_TRUE(WaitFor([] { return !fmMain->NetProc; }, 10000));
         break;
     }
-    const QString shown = presenter.modal.contains("fmInformation") ? fmInformation->lbMessage->Caption() : "";
+    const QString shown =
+        presenter.modal.contains("fmInformation") ? fmInformation->lbMessage->Caption() : "";
     EXPECT_EQ(shown, row.message ? fmMain->GetSidText(row.message) : QString());
     EXPECT_EQ(bool(fmMain->Linked), row.stillLinked);
     // The window is given back: nothing modal is left up, the window takes input.

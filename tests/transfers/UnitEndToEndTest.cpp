@@ -1,5 +1,6 @@
 // The transfers end to end: the real main window connected over loopback TCP
 // to the simulated unit, driven through its dialogs and menus.
+#include "LoopbackUnit.h"
 #include "controls/LProgressBar.h"
 #include "dialogs/TfmFactory.h"
 #include "dialogs/TfmNetwork.h"
@@ -25,48 +26,6 @@
 #include <cmath>
 
 namespace {
-
-// A modal progress window runs its own loop until its callers close it, as
-// the real one does; every other modal window returns at once.
-struct ModalLoopPresenter : LPresenter {
-    QStringList modal;
-    int ShowModal(QWidget* w) override {
-        modal << w->objectName();
-        if (w != fmProcess)
-            return 0;
-        w->show();
-        QElapsedTimer t;
-        t.start();
-        while (w->isVisible() && t.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        return 0;
-    }
-    void Show(QWidget* w) override { w->show(); }
-};
-
-struct FileChoices : LFilePresenter {
-    QString open, save;
-    QStringList messages;
-    QString OpenFile(const QString&) override { return open; }
-    QString SaveFile(const QString&, const QString&) override { return save; }
-    QString ChooseFolder() override { return {}; }
-    void ShowMessage(const QString& text) override { messages << text; }
-};
-
-template <class Pred> bool WaitFor(Pred pred, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return pred();
-}
-
-SimBytes SomeImage(std::uint8_t seed) {
-    SimBytes img = SimUnit::DefaultImage();
-    for (std::size_t i = 16; i < 1540; i += 11)
-        img[i] = static_cast<std::uint8_t>(seed * 7 + i);
-    return img;
-}
 
 ByteSeq ReadAll(const QString& path) {
     QFile f(path);
@@ -94,22 +53,7 @@ protected:
         SetPresenter(nullptr);
         qunsetenv("KQS_UNIT_ADDRESS");
     }
-    // The network link to a unit on loopback, through the whole handshake.
-    bool Connect(SimTcpServer& server) {
-        fmMain->UnitIp = 0x7F000001;
-        fmMain->NetAddress = "127.0.0.1";
-        fmMain->NetPort = server.Port();
-        fmMain->AutoIp = false;
-        fmMain->DeviceAddress = 1;
-        fmMain->ActivateNetLink();
-        if (!WaitFor([] { return fmMain->ClientSocket->Connected(); }))
-            return false;
-        fmMain->ConnectNet();
-        return WaitFor([] {
-            return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
-                   !fmProcess->isVisible();
-        });
-    }
+    bool Connect(SimTcpServer& server) { return ConnectOverLoopback(server); }
     bool Connect() { return server.Listen() && Connect(server); }
     QString Label(const char* name) { return fmMain->Find<LLabel>(name)->Caption(); }
     ByteSeq ModelImage() {
