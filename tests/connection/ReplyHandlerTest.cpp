@@ -186,6 +186,22 @@ TEST_F(ReplyHandlerTest, FastUnitNeverLeavesTheProgressWindowOpen) {
     EXPECT_TRUE(Active("tmPolling"));
 }
 
+TEST_F(ReplyHandlerTest, ABlockNumberedPastTheLastEndsTheReadAndIsDecoded) {
+    fmMain->Online = 1;
+    ByteSeq block(51, 0x77);
+    ByteSeq first(51, 0x5A);
+    first[0] = 0;
+    fmMain->UnitControl->OnEepromBlock(first); // block 0: the read under way
+    Await(MCS_ASK_PARAM_BLOCK, {31});
+    block[0] = 32;
+    Reply(RPL_PARAM_BLOCK, block);
+    EXPECT_FALSE(fmMain->ReadStep);
+    EXPECT_TRUE(Active("tmInLevelDet"));
+    EXPECT_EQ(fmProcess->Position(), 32);
+    // Block 0 reached the image: the staging area was decoded.
+    EXPECT_EQ(fmMain->UnitControl->Image().Bytes()[1], 0x5A);
+}
+
 TEST_F(ReplyHandlerTest, ShortRepliesEndTheReadAsALostLink) {
     fmMain->Online = 1;
     struct Case {

@@ -82,15 +82,29 @@ TEST(EepromBlocks, ShortLastBlockKeepsTheImageTail) {
     EXPECT_EQ(m.GetEqBypassMask(), 0x0041);
 }
 
-TEST(EepromBlocks, RefusedBlocksChangeNothing) {
+// A block numbered past the last completes the read: the staging area is
+// decoded, and the block's own data, past its end, is dropped.
+TEST(EepromBlocks, BlocksPastTheLastCompleteWithoutOverrun) {
+    for (const Bytes& p : {Block(32, 50, 0x44), Block(200, 10, 0x44)}) {
+        LUnitControl m;
+        m.OnEepromBlock(Block(0, 50, 0x33));
+        const Bytes staged(m.Staging().Bytes().begin(), m.Staging().Bytes().end());
+        EXPECT_EQ(m.OnEepromBlock(p), LBlockStaging::Result::Complete);
+        EXPECT_EQ(Bytes(m.Staging().Bytes().begin(), m.Staging().Bytes().end()), staged);
+        EXPECT_EQ(m.Image().Bytes()[1], 0x33);
+        EXPECT_EQ(m.Image().Bytes()[49], 0x33);
+        EXPECT_EQ(m.OnPresetSlotBlock(1, p), LBlockStaging::Result::Complete);
+        EXPECT_EQ(m.GetSlotRecord(1)[0], 1);
+    }
+}
+
+TEST(EepromBlocks, AnEmptyBlockChangesNothing) {
     LUnitControl m;
     m.OnEepromBlock(Block(0, 50, 0x33));
     const auto before = m.Image();
     const Bytes staged(m.Staging().Bytes().begin(), m.Staging().Bytes().end());
-    for (const Bytes& p : {Block(32, 50, 0x44), Block(200, 10, 0x44), Bytes{}}) {
-        EXPECT_EQ(m.OnEepromBlock(p), LBlockStaging::Result::Refused);
-        EXPECT_EQ(m.OnPresetSlotBlock(1, p), LBlockStaging::Result::Refused);
-    }
+    EXPECT_EQ(m.OnEepromBlock({}), LBlockStaging::Result::Refused);
+    EXPECT_EQ(m.OnPresetSlotBlock(1, {}), LBlockStaging::Result::Refused);
     EXPECT_EQ(m.Image(), before);
     EXPECT_EQ(Bytes(m.Staging().Bytes().begin(), m.Staging().Bytes().end()), staged);
 }
