@@ -115,46 +115,9 @@ void PrintTo(const Row& row, std::ostream* os) {
     *os << row.name;
 }
 
-class FaultTable : public ::testing::TestWithParam<Row> {
+class FaultTable : public LoopbackUnitTest<::testing::TestWithParam<Row>> {
 protected:
-    void SetUp() override {
-        TestApp();
-        qputenv("KQS_UNIT_ADDRESS", "127.0.0.1:1");
-        SetPresenter(&presenter);
-        CreateWindows();
-        fmMain->Terminate = [] {};
-        fmMain->Find<QTimer>("tmStartConnect")->stop();
-        fmMain->SetTransferFilePresenter(&files);
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override {
-        fmMain->Disconnect();
-        DestroyWindows();
-        SetPresenter(nullptr);
-        qunsetenv("KQS_UNIT_ADDRESS");
-    }
     bool Connect() { return server.Listen() && ConnectOverLoopback(server, 30000); }
-    void WriteUnitFile() {
-        UnitHeader h{};
-        PresetSlotRecords records{};
-        records[0][0] = 1;
-        records[0][1] = StoredPresetMark;
-        const ByteSeq bytes = UnitFile::Build(h, records, [](int slot) { return slot == 1; });
-        QFile f(files.open);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
-    ByteSeq ModelImage() {
-        const auto b = fmMain->UnitControl->Image().Bytes();
-        return ByteSeq(b.begin() + 1, b.begin() + 1568);
-    }
-    static ByteSeq Part(const SimBytes& s) { return ByteSeq(s.begin() + 1, s.begin() + 1568); }
-
-    ModalLoopPresenter presenter;
-    FileChoices files;
-    QTemporaryDir dir;
-    SimUnit unit;
-    SimTcpServer server{unit};
 };
 
 } // namespace
@@ -193,7 +156,7 @@ TEST_P(FaultTable, EndsInAKnownState) {
         break;
     case Action::Download:
         files.open = dir.filePath("in.unt");
-        WriteUnitFile();
+        ASSERT_TRUE(WriteOnePresetUnitFile(files.open));
         fmMain->DownloadClick(nullptr);
         EXPECT_TRUE(WaitFor([] { return !fmMain->NetProc; }, 5000));
         break;

@@ -35,38 +35,11 @@ ByteSeq ReadAll(const QString& path) {
     return ByteSeq(b.begin(), b.end());
 }
 
-class UnitEndToEnd : public ::testing::Test {
+class UnitEndToEnd : public LoopbackUnitTest<> {
 protected:
-    void SetUp() override {
-        TestApp();
-        qputenv("KQS_UNIT_ADDRESS", "127.0.0.1:1");
-        SetPresenter(&presenter);
-        CreateWindows();
-        fmMain->Terminate = [] {};
-        fmMain->Find<QTimer>("tmStartConnect")->stop();
-        fmMain->SetTransferFilePresenter(&files);
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override {
-        fmMain->Disconnect();
-        DestroyWindows();
-        SetPresenter(nullptr);
-        qunsetenv("KQS_UNIT_ADDRESS");
-    }
-    bool Connect(SimTcpServer& server) { return ConnectOverLoopback(server); }
+    bool Connect(SimTcpServer& s) { return ConnectOverLoopback(s); }
     bool Connect() { return server.Listen() && Connect(server); }
     QString Label(const char* name) { return fmMain->Find<LLabel>(name)->Caption(); }
-    ByteSeq ModelImage() {
-        const auto b = fmMain->UnitControl->Image().Bytes();
-        return ByteSeq(b.begin() + 1, b.begin() + 1568);
-    }
-    static ByteSeq Part(const SimBytes& s) { return ByteSeq(s.begin() + 1, s.begin() + 1568); }
-
-    ModalLoopPresenter presenter;
-    FileChoices files;
-    QTemporaryDir dir;
-    SimUnit unit;
-    SimTcpServer server{unit};
 };
 
 } // namespace
@@ -221,16 +194,7 @@ TEST_F(UnitEndToEnd, ALostLinkMidTransferGivesTheWindowBack) {
     unit.StoreSlot(0, SomeImage(1), "One    ");
     // The unit answers the header and nothing after it.
     files.open = dir.filePath("in.unt");
-    {
-        UnitHeader h{};
-        PresetSlotRecords records{};
-        records[0][0] = 1;
-        records[0][1] = StoredPresetMark;
-        const ByteSeq bytes = UnitFile::Build(h, records, [](int slot) { return slot == 1; });
-        QFile f(files.open);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
+    ASSERT_TRUE(WriteOnePresetUnitFile(files.open));
     unit.AddFault(SimFault(SimFaultKind::Silent, MCS_DOWNLOAD));
     fmMain->DownloadClick(nullptr);
     ASSERT_TRUE(WaitFor([&] { return unit.CountReceived(MCS_DOWNLOAD) == 1; }));
