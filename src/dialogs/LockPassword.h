@@ -38,6 +38,9 @@ struct LockDialogHost {
     std::function<int()> GetDeviceAddress;
     // Enables the main window's tmDisconnect.
     std::function<void()> EnableDisconnect;
+    // Holds the level requests (true) so that nothing queues ahead of a
+    // lock command, and lets them go again (false).
+    std::function<void(bool hold)> HoldLevels;
     // A message to the operator (information icon when info is set).
     std::function<void(const QString& text, bool info)> Message;
 };

@@ -59,8 +59,8 @@ void TfmLockSetup::FormShow() {
 }
 
 void TfmLockSetup::RzBmpButton1Click() {
-    if (tmClose->Enabled())
-        return; // already sent; the dialog is closing
+    if (Waiting_)
+        return; // already sent; the dialog closes on the answer
     const auto password = LockPasswordFromText(edName->text());
     const bool same = edConfirm->text().toUpper() == edName->text().toUpper();
     if (!password || !same) {
@@ -75,24 +75,66 @@ void TfmLockSetup::RzBmpButton1Click() {
         return;
     }
     const int addr = Host.GetDeviceAddress ? Host.GetDeviceAddress() : 0;
+    Waiting_ = true;
+    Confirmed_ = false;
+    Ticks_ = 0;
+    if (Host.HoldLevels)
+        Host.HoldLevels(true);
     if (Host.SendCommand)
         Host.SendCommand(CM_MCS_SET_LOCK(static_cast<std::uint8_t>(addr), *password), true);
     tmClose->SetEnabled(true);
 }
 
 void TfmLockSetup::btnExitClick() {
-    if (tmClose->Enabled())
-        return; // the lock is on its way; the connection is dropped next
+    if (Waiting_)
+        return; // the lock is on its way; its answer decides
     edName->clear();
     edConfirm->clear();
     done(QDialog::Rejected);
 }
 
-void TfmLockSetup::tmCloseTimer() {
+void TfmLockSetup::OnLockReply() {
+    if (Waiting_)
+        Confirmed_ = true;
+}
+
+void TfmLockSetup::EndWait() {
     tmClose->SetEnabled(false);
-    if (Host.EnableDisconnect)
-        Host.EnableDisconnect();
+    Waiting_ = false;
     edName->clear();
     edConfirm->clear();
-    done(QDialog::Accepted);
+}
+
+void TfmLockSetup::Abandon() {
+    if (!Waiting_)
+        return;
+    EndWait();
+    if (isVisible())
+        done(QDialog::Rejected);
+}
+
+void TfmLockSetup::tmCloseTimer() {
+    if (!Waiting_) {
+        tmClose->SetEnabled(false);
+        return;
+    }
+    if (Confirmed_) {
+        EndWait();
+        // The connection is dropped only behind a lock the unit has taken.
+        if (Host.EnableDisconnect)
+            Host.EnableDisconnect();
+        done(QDialog::Accepted);
+        return;
+    }
+    if (++Ticks_ <= ConfirmTickLimit)
+        return;
+    EndWait();
+    if (Host.HoldLevels)
+        Host.HoldLevels(false);
+    done(QDialog::Rejected);
+    // The unit is not locked: the operator must not believe it is.
+    if (Host.Message)
+        Host.Message(CheckTimeOutText, false);
+    else
+        ShowLockMessage(CheckTimeOutText, false);
 }

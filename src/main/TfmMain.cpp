@@ -11,6 +11,7 @@
 #include "dialogs/TfmStorePreset.h"
 #include "eq/Plot.h"
 #include "eq/PlotFilter.h"
+#include "link/LCommProc.h"
 #include "link/LTransferChain.h"
 #include "main/LSingleInstance.h"
 #include "main/LSplash.h"
@@ -561,10 +562,11 @@ void TfmMain::resizeEvent(QResizeEvent* e) {
 }
 
 void TfmMain::FormResize(int W, int H) {
-    // A serial link gets one extra resend credit and a fresh watch count here
-    // once the serial link exists.
-    if (CommProc)
+    // A redraw this large can hold up the serial link's replies.
+    if (CommProc) {
+        CommProc->SetResendCredits(1);
         LinkIdleTicks = 0;
+    }
     const MainLayoutPlan plan = FormLayout(W, H);
     FScroll->setHorizontalScrollBarPolicy(plan.scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     FScroll->setVerticalScrollBarPolicy(plan.scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

@@ -8,6 +8,7 @@
 #include "platform/ControlsIndex.h"
 #include "protocol/LCmd.h"
 #include "protocol/LUnitControl.h"
+#include "protocol/ReplyMatch.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -449,6 +451,7 @@ public:
     void OnPresetNameReply(int sender, const ByteSeq& payload);
     void OnParamBlockReply(int sender, const ByteSeq& payload);
     void OnUnitIpReply(int sender, const ByteSeq& payload);
+    void UnitReadFailed();
     void tmCheckLinkTimer();
     void rzbMenuLinkClick();
     void tmComScanTimer();
@@ -471,6 +474,13 @@ public:
     std::uint64_t LinkGeneration() const;
     // Closes and deletes every open link; all connection flags are cleared.
     void DropLinks();
+    // The reply the unit read (handshake, and the reads that recall, factory
+    // reset and unlock start) waits for: set as each of its requests is sent.
+    // Only that reply moves the read on; a duplicate or a late answer to a
+    // resend finds nothing to wait for and is dropped.
+    std::optional<ExpectedReply> ReadStep;
+    // Whether the reply answers the read step; the step is then used up.
+    bool TakeReadStep(const LCmd& reply);
     // No stale level while polling is stopped.
     void ClearLevelMeters();
 

@@ -20,7 +20,9 @@ struct LockRecorder {
     std::vector<SentCommand> sent;
     QStringList messages;
     int disconnects = 0;
+    std::vector<bool> holds;
     void Attach(LockDialogHost& h) {
+        h.HoldLevels = [this](bool hold) { holds.push_back(hold); };
         h.SendCommand = [this](const LCmd& c, bool force) {
             sent.push_back({c.Address(), c.Code(), c.Payload(), force});
         };
@@ -213,7 +215,7 @@ protected:
     LockRecorder rec;
 };
 
-TEST_F(LockSetupTest, SuggestsTheSettingMaskedSendsItForcedThenDisconnects) {
+TEST_F(LockSetupTest, SuggestsTheSettingMaskedSendsItForcedAndDisconnectsOnceAnswered) {
     dlg.show();
     EXPECT_EQ(dlg.edName->text(), "9071");
     EXPECT_EQ(dlg.edName->echoMode(), QLineEdit::Password);
@@ -224,10 +226,43 @@ TEST_F(LockSetupTest, SuggestsTheSettingMaskedSendsItForcedThenDisconnects) {
     EXPECT_EQ(rec.sent[0].code, MCS_SET_LOCK);
     EXPECT_EQ(rec.sent[0].payload, (ByteSeq{'9', '0', '7', '1'}));
     EXPECT_TRUE(rec.sent[0].force);
+    // Nothing more queues ahead of it.
+    EXPECT_EQ(rec.holds, (std::vector<bool>{true}));
+    clock.Advance(500ms);
     EXPECT_EQ(rec.disconnects, 0);
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.btnExit->Click(); // the lock is on its way: its answer decides
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.OnLockReply();
     clock.Advance(100ms);
     EXPECT_EQ(rec.disconnects, 1);
     EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+TEST_F(LockSetupTest, ALockTheUnitNeverConfirmsIsReportedAndTheConnectionStays) {
+    dlg.show();
+    dlg.btnOK->Click();
+    clock.Advance(std::chrono::milliseconds(100 * TfmLockSetup::ConfirmTickLimit));
+    EXPECT_TRUE(dlg.isVisible());
+    clock.Advance(100ms);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(rec.disconnects, 0);
+    EXPECT_EQ(rec.messages, QStringList({CheckTimeOutText}));
+    EXPECT_EQ(rec.holds, (std::vector<bool>{true, false}));
+    // A late answer changes nothing.
+    dlg.OnLockReply();
+    clock.Advance(1s);
+    EXPECT_EQ(rec.disconnects, 0);
+}
+
+TEST_F(LockSetupTest, ALinkLostWhileWaitingClosesTheDialog) {
+    dlg.show();
+    dlg.btnOK->Click();
+    dlg.Abandon();
+    EXPECT_FALSE(dlg.isVisible());
+    clock.Advance(1s);
+    EXPECT_EQ(rec.disconnects, 0);
 }
 
 TEST_F(LockSetupTest, RefusesAnythingButFourPrintableCharacters) {

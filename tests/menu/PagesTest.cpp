@@ -256,3 +256,14 @@ TEST_F(PagesTest, ASwitchGivesTheSerialLinkOneResendAndAFreshWatch) {
     fmMain->CommProc = nullptr;
     fmMain->Online = 0;
 }
+
+TEST_F(PagesTest, AResizeGivesTheSerialLinkOneResendAndAFreshWatch) {
+    LCommProc comm(fmMain->Bridge());
+    fmMain->CommProc = &comm;
+    fmMain->LinkIdleTicks = 3;
+    fmMain->FormResize(1218, 762);
+    EXPECT_EQ(comm.ResendCredits(), 1u);
+    EXPECT_EQ(fmMain->LinkIdleTicks, 0);
+    fmMain->CommProc = nullptr;
+    fmMain->FormResize(1118, 712);
+}
