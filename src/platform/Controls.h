@@ -53,6 +53,8 @@ inline const QColor Amber{0xf2, 0xa4, 0x2c};
 inline const QColor LedOn{0x3d, 0xe0, 0x7a};
 inline const QColor LedOff{0x2a, 0x3a, 0x30};
 inline const QColor Plot{0x0b, 0x0f, 0x14};
+// The system colour of an active window's border, which the graphs' axis labels take.
+inline const QColor ActiveBorder{0xb4, 0xb4, 0xb4};
 } // namespace Theme
 
 // Fusion style, dark palette and the few style rules the standard widgets need.
@@ -165,6 +167,9 @@ public:
     // A limit on what the operator types; text set by code is never cut.
     void SetMaxLength(int n) { FMaxLength = n; }
     int MaxLength() const { return FMaxLength; }
+    // The text's colour; an invalid colour gives the value boxes' own.
+    void SetFontColor(const QColor& colour);
+    QColor FontColor() const;
     LNotifyEvent OnExit;
     LNotifyEvent OnEnter;
     LNotifyEvent OnChange; // operator edits only

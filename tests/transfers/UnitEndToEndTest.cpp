@@ -1,5 +1,6 @@
 // The transfers end to end: the real main window connected over loopback TCP
 // to the simulated unit, driven through its dialogs and menus.
+#include "LoopbackUnit.h"
 #include "controls/LProgressBar.h"
 #include "dialogs/TfmFactory.h"
 #include "dialogs/TfmNetwork.h"
@@ -26,48 +27,6 @@
 
 namespace {
 
-// A modal progress window runs its own loop until its callers close it, as
-// the real one does; every other modal window returns at once.
-struct ModalLoopPresenter : LPresenter {
-    QStringList modal;
-    int ShowModal(QWidget* w) override {
-        modal << w->objectName();
-        if (w != fmProcess)
-            return 0;
-        w->show();
-        QElapsedTimer t;
-        t.start();
-        while (w->isVisible() && t.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        return 0;
-    }
-    void Show(QWidget* w) override { w->show(); }
-};
-
-struct FileChoices : LFilePresenter {
-    QString open, save;
-    QStringList messages;
-    QString OpenFile(const QString&) override { return open; }
-    QString SaveFile(const QString&, const QString&) override { return save; }
-    QString ChooseFolder() override { return {}; }
-    void ShowMessage(const QString& text) override { messages << text; }
-};
-
-template <class Pred> bool WaitFor(Pred pred, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return pred();
-}
-
-SimBytes SomeImage(std::uint8_t seed) {
-    SimBytes img = SimUnit::DefaultImage();
-    for (std::size_t i = 16; i < 1540; i += 11)
-        img[i] = static_cast<std::uint8_t>(seed * 7 + i);
-    return img;
-}
-
 ByteSeq ReadAll(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -76,53 +35,11 @@ ByteSeq ReadAll(const QString& path) {
     return ByteSeq(b.begin(), b.end());
 }
 
-class UnitEndToEnd : public ::testing::Test {
+class UnitEndToEnd : public LoopbackUnitTest<> {
 protected:
-    void SetUp() override {
-        TestApp();
-        qputenv("KQS_UNIT_ADDRESS", "127.0.0.1:1");
-        SetPresenter(&presenter);
-        CreateWindows();
-        fmMain->Terminate = [] {};
-        fmMain->Find<QTimer>("tmStartConnect")->stop();
-        fmMain->SetTransferFilePresenter(&files);
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override {
-        fmMain->Disconnect();
-        DestroyWindows();
-        SetPresenter(nullptr);
-        qunsetenv("KQS_UNIT_ADDRESS");
-    }
-    // The network link to a unit on loopback, through the whole handshake.
-    bool Connect(SimTcpServer& server) {
-        fmMain->UnitIp = 0x7F000001;
-        fmMain->NetAddress = "127.0.0.1";
-        fmMain->NetPort = server.Port();
-        fmMain->AutoIp = false;
-        fmMain->DeviceAddress = 1;
-        fmMain->ActivateNetLink();
-        if (!WaitFor([] { return fmMain->ClientSocket->Connected(); }))
-            return false;
-        fmMain->ConnectNet();
-        return WaitFor([] {
-            return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
-                   !fmProcess->isVisible();
-        });
-    }
+    bool Connect(SimTcpServer& s) { return ConnectOverLoopback(s); }
     bool Connect() { return server.Listen() && Connect(server); }
     QString Label(const char* name) { return fmMain->Find<LLabel>(name)->Caption(); }
-    ByteSeq ModelImage() {
-        const auto b = fmMain->UnitControl->Image().Bytes();
-        return ByteSeq(b.begin() + 1, b.begin() + 1568);
-    }
-    static ByteSeq Part(const SimBytes& s) { return ByteSeq(s.begin() + 1, s.begin() + 1568); }
-
-    ModalLoopPresenter presenter;
-    FileChoices files;
-    QTemporaryDir dir;
-    SimUnit unit;
-    SimTcpServer server{unit};
 };
 
 } // namespace
@@ -277,16 +194,7 @@ TEST_F(UnitEndToEnd, ALostLinkMidTransferGivesTheWindowBack) {
     unit.StoreSlot(0, SomeImage(1), "One    ");
     // The unit answers the header and nothing after it.
     files.open = dir.filePath("in.unt");
-    {
-        UnitHeader h{};
-        PresetSlotRecords records{};
-        records[0][0] = 1;
-        records[0][1] = StoredPresetMark;
-        const ByteSeq bytes = UnitFile::Build(h, records, [](int slot) { return slot == 1; });
-        QFile f(files.open);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
+    ASSERT_TRUE(WriteOnePresetUnitFile(files.open));
     unit.AddFault(SimFault(SimFaultKind::Silent, MCS_DOWNLOAD));
     fmMain->DownloadClick(nullptr);
     ASSERT_TRUE(WaitFor([&] { return unit.CountReceived(MCS_DOWNLOAD) == 1; }));
