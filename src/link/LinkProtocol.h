@@ -55,6 +55,9 @@ public:
     // Main thread: the one way to hand a packed frame to the link. A forced
     // frame is never replaced in the queue.
     void PushFrame(const std::vector<std::uint8_t>& frame, bool force);
+    // Main thread: straight to the worker, past any queued frame and the one
+    // waiting for its reply.
+    void SendPastQueue(const std::vector<std::uint8_t>& frame) { Base::Send(frame); }
     // Main thread: no heartbeats while set.
     void SetHeartbeatPause(bool pause) { HeartbeatPause_ = pause; }
     void SetCounter(Counter counter);

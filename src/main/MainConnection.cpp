@@ -29,6 +29,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <type_traits>
+
 namespace {
 
 constexpr char UnitModel[] = "QAVKQS5300";
@@ -178,13 +180,20 @@ void TfmMain::AssignUnitIp(std::uint32_t ip) {
 }
 
 std::uint64_t TfmMain::LinkGeneration() const {
-    if (CommProc)
-        return CommProc->Generation();
-    if (UsbProc)
-        return UsbProc->Generation();
-    if (NetProc)
-        return NetProc->Generation();
-    return 0;
+    std::uint64_t generation = 0;
+    WithOpenLink([&](const auto* link) { generation = link->Generation(); });
+    return generation;
+}
+
+TfmMain::LinkKind TfmMain::OpenLinkKind() const {
+    LinkKind kind = LinkKind::None;
+    WithOpenLink([&](const auto* link) {
+        using Link = std::remove_cvref_t<decltype(*link)>;
+        kind = std::is_same_v<Link, LCommProc>  ? LinkKind::Serial
+               : std::is_same_v<Link, LUsbProc> ? LinkKind::Usb
+                                                : LinkKind::Network;
+    });
+    return kind;
 }
 
 void TfmMain::DropLinks() {
@@ -393,20 +402,10 @@ void TfmMain::Disconnect() {
         if (OnSendCommand)
             OnSendCommand(Cmd(DefaultDeviceAddress, MCS_LEAVE), true, true);
         const ByteSeq bye = Cmd(DefaultDeviceAddress, MCS_LEAVE).Pack();
-        if (CommProc)
-            CommProc->LComm::Send(bye);
-        else if (UsbProc)
-            UsbProc->LUsb::Send(bye);
-        else if (NetProc)
-            NetProc->LNet::Send(bye);
+        WithOpenLink([&](auto* link) { link->SendPastQueue(bye); });
     }
-    const bool wasNet = NetProc && !CommProc && !UsbProc;
-    if (CommProc)
-        CloseAndDelete(CommProc);
-    else if (UsbProc)
-        CloseAndDelete(UsbProc);
-    else if (NetProc)
-        CloseAndDelete(NetProc);
+    const bool wasNet = OpenLinkKind() == LinkKind::Network;
+    WithOpenLink([](auto*& link) { CloseAndDelete(link); });
     if (wasNet && ClientSocket)
         ClientSocket->SetActive(false);
     Connecting = 0;
@@ -492,15 +491,16 @@ void TfmMain::OnIdentityReply(int, const ByteSeq& payload) {
     }
     if (auto* m = Find<LMenuItem>("Connect"))
         m->SetCaption(GetSidText("SID_DISCONNECT"));
+    const LinkKind kind = OpenLinkKind();
     QString port;
-    if (CommProc)
+    if (kind == LinkKind::Serial)
         port = ComPortName;
-    else if (UsbProc)
+    else if (kind == LinkKind::Usb)
         port = "USB";
     else
         port = "IP : " + IpText(UnitIp);
     setWindowTitle(QString(ProductTitle) + " " + ProductVersion + "    Connected Port => " + port);
-    SetLinkTimeout(UsbProc && !CommProc ? 5000 : 1000);
+    SetLinkTimeout(kind == LinkKind::Usb ? 5000 : 1000);
     Linked = 1;
     SendCommand(Cmd(DeviceAddress, MCS_ASK_STATUS), true, true);
 }
@@ -517,7 +517,7 @@ void TfmMain::OnStatusReply(int, const ByteSeq& payload) {
     if (payload[StatusLockByte] != 0) {
         TransferState = LockedState;
         if (auto* t = Find<QTimer>("tmPts")) {
-            const int ms = NetProc && !CommProc && !UsbProc ? 1200 : 100;
+            const int ms = OpenLinkKind() == LinkKind::Network ? 1200 : 100;
             if (!t->isActive())
                 t->setInterval(ms);
             t->start();
@@ -609,7 +609,8 @@ void TfmMain::OnUnitIpReply(int, const ByteSeq& payload) {
 
 void TfmMain::tmCheckLinkTimer() {
     // The network link is not watched here: its losses come as link errors.
-    const bool watched = CommProc || UsbProc;
+    const LinkKind kind = OpenLinkKind();
+    const bool watched = kind == LinkKind::Serial || kind == LinkKind::Usb;
     if (!watched)
         return;
     ++LinkIdleTicks;
@@ -646,15 +647,8 @@ void TfmMain::tmComScanTimer() {
     StopTimer(Find<QTimer>("tmComScan"));
     if (!fmNetwork || !fmNetwork->isVisible())
         return;
-    for (bool any = CommProc || UsbProc || NetProc; any; any = CommProc || UsbProc || NetProc) {
-        if (CommProc)
-            CloseAndDelete(CommProc);
-        else if (UsbProc)
-            CloseAndDelete(UsbProc);
-        else
-            CloseAndDelete(NetProc);
+    while (WithOpenLink([](auto*& link) { CloseAndDelete(link); }))
         fmNetwork->SetConnectResult(0);
-    }
     Connecting = 0;
     Online = 0;
     Linked = 0;
@@ -663,7 +657,7 @@ void TfmMain::tmComScanTimer() {
 
 void TfmMain::tmDisconnectTimer() {
     StopTimer(Find<QTimer>("tmDisconnect"));
-    if (!CommProc && !UsbProc && !NetProc)
+    if (!HasOpenLink())
         return;
     Disconnect();
     if (fmNetwork)
@@ -672,7 +666,7 @@ void TfmMain::tmDisconnectTimer() {
 
 void TfmMain::tmLinkBrokenTimer() {
     StopTimer(Find<QTimer>("tmLinkBroken"));
-    if (!CommProc && !UsbProc && !NetProc)
+    if (!HasOpenLink())
         return;
     Disconnect();
     if (fmNetwork) {

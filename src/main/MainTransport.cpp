@@ -113,39 +113,19 @@ void TfmMain::SendCommand(const LCmd& cmd, bool force, bool framed) {
         if (!frame.empty())
             link->PushFrame(frame, force);
     };
-    if (CommProc)
-        return push(CommProc);
-    if (UsbProc)
-        return push(UsbProc);
-    if (NetProc)
-        return push(NetProc);
+    WithOpenLink(push);
 }
 
 void TfmMain::SetLinkTimeout(std::uint32_t ms) {
-    if (CommProc)
-        return CommProc->SetTimeout(ms);
-    if (UsbProc)
-        return UsbProc->SetTimeout(ms);
-    if (NetProc)
-        return NetProc->SetTimeout(ms);
+    WithOpenLink([&](auto* link) { link->SetTimeout(ms); });
 }
 
 void TfmMain::SetLinkRetries(std::uint32_t count) {
-    if (CommProc)
-        return CommProc->SetMaxRetries(count);
-    if (UsbProc)
-        return UsbProc->SetMaxRetries(count);
-    if (NetProc)
-        return NetProc->SetMaxRetries(count);
+    WithOpenLink([&](auto* link) { link->SetMaxRetries(count); });
 }
 
 void TfmMain::SetHeartbeatPause(bool pause) {
-    if (CommProc)
-        return CommProc->SetHeartbeatPause(pause);
-    if (UsbProc)
-        return UsbProc->SetHeartbeatPause(pause);
-    if (NetProc)
-        return NetProc->SetHeartbeatPause(pause);
+    WithOpenLink([&](auto* link) { link->SetHeartbeatPause(pause); });
 }
 
 // ------------------------------------------------------------------ message map

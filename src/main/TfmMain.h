@@ -472,6 +472,16 @@ public:
     QString ComPortPath;
     // The generation of the open link's messages; 0 with none open.
     std::uint64_t LinkGeneration() const;
+    // Hands f the open link's pointer (serial, else USB, else network) as its
+    // own type; false when none is open. Serial comes before USB and USB
+    // before the network: every routine that acts on "the link" asks here.
+    template <class F> bool WithOpenLink(F&& f) { return VisitOpenLink(*this, f); }
+    template <class F> bool WithOpenLink(F&& f) const { return VisitOpenLink(*this, f); }
+    bool HasOpenLink() const {
+        return WithOpenLink([](const auto*) {});
+    }
+    enum class LinkKind { None, Serial, Usb, Network };
+    LinkKind OpenLinkKind() const;
     // Closes and deletes every open link; all connection flags are cleared.
     void DropLinks();
     // The reply the unit read (handshake, and the reads that recall, factory
@@ -489,6 +499,8 @@ public:
     QObject* FindObject(const QString& name) const { return FIndex.FindObject(name); }
     QWidget* ClientArea() const { return FClient; }
     QString Hint; // the product title; what another copy looks for
+
+    template <class Self, class F> static bool VisitOpenLink(Self& self, F&& f);
 
     // ---- members, all zero, false or empty at allocation
     // Written on the main thread under HidDeviceMutex; the USB writer reads it
@@ -589,3 +601,15 @@ inline TfmMain* fmMain = nullptr;
 // Parses KQS_UNIT_ADDRESS's form HOST[:PORT] (an IPv4 address, port 1..65535).
 // False on anything else; the outputs are left untouched then.
 bool ParseUnitAddress(const QString& text, QString& host, int& port, std::uint32_t& ip);
+
+template <class Self, class F> bool TfmMain::VisitOpenLink(Self& self, F&& f) {
+    if (self.CommProc)
+        f(self.CommProc);
+    else if (self.UsbProc)
+        f(self.UsbProc);
+    else if (self.NetProc)
+        f(self.NetProc);
+    else
+        return false;
+    return true;
+}
