@@ -1,6 +1,5 @@
 #include "dialogs/LSecondaryWindow.h"
 
-#include "main/TfmMain.h"
 #include "platform/Controls.h"
 
 #include <QPainter>
@@ -22,12 +21,25 @@ void LSecondaryWindow::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Theme::Panel);
 }
 
+namespace {
+
+WindowTextHost& TextHost() {
+    static WindowTextHost host;
+    return host;
+}
+
+} // namespace
+
+void LSecondaryWindow::SetTextHost(WindowTextHost host) {
+    TextHost() = std::move(host);
+}
+
 QString LSecondaryWindow::Sid(const QString& id) {
-    return fmMain ? fmMain->GetSidText(id) : id;
+    return TextHost().GetSidText ? TextHost().GetSidText(id) : id;
 }
 
 QString LSecondaryWindow::OwnText(const char* english, const char* chinese) {
-    if (!fmMain || fmMain->Language == "English")
+    if (!TextHost().IsEnglish || TextHost().IsEnglish())
         return QString::fromUtf8(english);
     return QString::fromUtf8(chinese);
 }

@@ -2,7 +2,6 @@
 
 #include "dialogs/DialogBuild.h"
 #include "dialogs/EffectTexts.h"
-#include "main/TfmMain.h"
 #include "protocol/Commands.h"
 
 LXoverWindow::LXoverWindow(const QString& name, const std::array<XoverBandNames, 2>& names,
@@ -59,11 +58,11 @@ void LXoverWindow::StoreAndSend(int band, bool force) {
     const int gain = Gain[band]->Position();
     const int freq = Freq[band]->Position();
     StoreBand(gain, freq, band);
-    if (fmMain)
-        fmMain->SendCommand(CM_MCS_BBE_XOVER(std::uint8_t(fmMain->GetDeviceAddress()),
-                                             std::uint8_t(XoverChannel()), std::uint8_t(gain),
-                                             std::uint16_t(freq), std::uint8_t(XoverKind(band))),
-                            force, true);
+    if (Unit.CanSend())
+        Unit.SendCommand(CM_MCS_BBE_XOVER(std::uint8_t(Unit.GetDeviceAddress()), std::uint8_t(XoverChannel()),
+                                          std::uint8_t(gain), std::uint16_t(freq),
+                                          std::uint8_t(XoverKind(band))),
+                         force);
 }
 
 void LXoverWindow::ApplyReference(int lowGain, int lowFreq, int highFreq, int highGain) {

@@ -27,6 +27,8 @@ public:
     // Set while the main window (or a reference button) moves the sliders:
     // texts follow, nothing is stored or sent.
     std::uint8_t Loading = 0;
+    // Where the crossover commands go.
+    UnitCommandHost Unit;
     void SetLoading(bool loading) { Loading = loading ? 1 : 0; }
 
     std::array<LSlider*, 2> Freq{};

@@ -2,6 +2,8 @@
 // The operation lock's password: up to four printable ASCII characters,
 // letters in upper case, sent as the four bytes the unit compares (a shorter
 // password padded with zero bytes, as the unit pads it).
+#include "dialogs/WindowHosts.h"
+
 #include <QString>
 
 #include <functional>
@@ -32,10 +34,7 @@ inline constexpr const char* CheckTimeOutText = "Check Time Out!";
 class LCmd;
 
 // What the lock dialogs need of the main window; unset entries do nothing.
-struct LockDialogHost {
-    // The send routine, framed.
-    std::function<void(const LCmd& cmd, bool force)> SendCommand;
-    std::function<int()> GetDeviceAddress;
+struct LockDialogHost : UnitCommandHost {
     // Enables the main window's tmDisconnect.
     std::function<void()> EnableDisconnect;
     // Holds the level requests (true) so that nothing queues ahead of a

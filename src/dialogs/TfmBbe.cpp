@@ -2,7 +2,6 @@
 
 #include "dialogs/DialogBuild.h"
 #include "dialogs/TfmBbeInformation.h"
-#include "main/TfmMain.h"
 #include "platform/ControlsPresenter.h"
 
 TfmBbe::TfmBbe(QWidget* parent)
@@ -72,8 +71,8 @@ void TfmBbe::FormShow() {
 }
 
 void TfmBbe::StoreBand(int gain, int freq, int band) {
-    if (fmMain)
-        fmMain->SetBbeValues(std::uint8_t(gain), std::uint16_t(freq), std::uint8_t(band));
+    if (Host.SetBbeValues)
+        Host.SetBbeValues(std::uint8_t(gain), std::uint16_t(freq), std::uint8_t(band));
 }
 
 void TfmBbe::bnExpertClick(QObject*) {
@@ -86,8 +85,8 @@ void TfmBbe::bnKaraokeClick(QObject*) {
 
 // Also a click on the button already down sends its mode again.
 void TfmBbe::rzbMode0Click(QObject* Sender) {
-    if (fmMain)
-        fmMain->SetBbeMode(ControlTag(Sender));
+    if (Host.SetBbeMode)
+        Host.SetBbeMode(ControlTag(Sender));
 }
 
 void TfmBbe::sbBbeAutoClick(QObject*) {

@@ -35,6 +35,7 @@ public:
     LBmpButton* rzbMode2 = nullptr;
     LBmpButton* sbBbeAuto = nullptr;
 
+    BbeWindowHost Host;
     static constexpr int BbeChannel = 2;
     static constexpr int LowKind = 4;
     static constexpr int HighKind = 1;

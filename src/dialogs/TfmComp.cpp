@@ -2,7 +2,6 @@
 
 #include "controls/LXYPlot.h"
 #include "dialogs/DialogBuild.h"
-#include "main/TfmMain.h"
 #include "protocol/Constants.h"
 
 namespace {
@@ -119,8 +118,8 @@ void TfmComp::isThresholdChange(QObject* Sender) {
         return;
     cvdThreshold->SetText(ThresholdText(s->Position()));
     DrawCurve();
-    if (!Loading && HasChannel() && fmMain)
-        fmMain->SetCompParam(Channel, 0, s->Position());
+    if (!Loading && HasChannel() && Host.SetCompParam)
+        Host.SetCompParam(Channel, 0, s->Position());
 }
 
 void TfmComp::isAttackChange(QObject* Sender) {
@@ -128,8 +127,8 @@ void TfmComp::isAttackChange(QObject* Sender) {
     if (!s)
         return;
     cvdAttack->SetText(TimeText(s->Position()));
-    if (!Loading && HasChannel() && fmMain)
-        fmMain->SetCompParam(Channel, 1, s->Position());
+    if (!Loading && HasChannel() && Host.SetCompParam)
+        Host.SetCompParam(Channel, 1, s->Position());
 }
 
 void TfmComp::isReleaseChange(QObject* Sender) {
@@ -137,8 +136,8 @@ void TfmComp::isReleaseChange(QObject* Sender) {
     if (!s)
         return;
     cvdRelease->SetText(TimeText(s->Position()));
-    if (!Loading && HasChannel() && fmMain)
-        fmMain->SetCompParam(Channel, 2, s->Position());
+    if (!Loading && HasChannel() && Host.SetCompParam)
+        Host.SetCompParam(Channel, 2, s->Position());
 }
 
 void TfmComp::isRatioChange(QObject* Sender) {
@@ -147,6 +146,6 @@ void TfmComp::isRatioChange(QObject* Sender) {
         return;
     cvdRatio->SetText(RatioText(s->Position()));
     DrawCurve();
-    if (!Loading && HasChannel() && fmMain)
-        fmMain->SetCompParam(Channel, 3, s->Position());
+    if (!Loading && HasChannel() && Host.SetCompParam)
+        Host.SetCompParam(Channel, 3, s->Position());
 }

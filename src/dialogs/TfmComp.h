@@ -41,6 +41,7 @@ public:
     // Set while the main window moves the sliders: texts and curve follow,
     // nothing is forwarded.
     std::uint8_t Loading = 0;
+    CompWindowHost Host;
     int GetChannel() const { return Channel; }
     void SetChannel(int channel) { Channel = channel; }
     void SetLoading(bool loading) { Loading = loading ? 1 : 0; }

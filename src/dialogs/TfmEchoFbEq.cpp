@@ -2,7 +2,6 @@
 
 #include "dialogs/DialogBuild.h"
 #include "dialogs/EffectTexts.h"
-#include "main/TfmMain.h"
 #include "protocol/Commands.h"
 
 QString TfmEchoFbEq::FreqText(int index) {
@@ -38,12 +37,12 @@ TfmEchoFbEq::TfmEchoFbEq(QWidget* parent) : LSecondaryWindow("fmEchoFbEq", paren
 }
 
 void TfmEchoFbEq::Send(int tag) {
-    if (!fmMain)
+    if (!Unit.CanSend())
         return;
-    fmMain->SendCommand(CM_MCS_ECHO_FB_EQ(std::uint8_t(fmMain->GetDeviceAddress()), std::uint8_t(tag),
-                                          EchoFbEqBandKind[tag], std::uint16_t(isEchoEqFreq[tag]->Position()),
-                                          std::uint8_t(rzcEchoEqType[tag]->ItemIndex())),
-                        false, true);
+    Unit.SendCommand(CM_MCS_ECHO_FB_EQ(std::uint8_t(Unit.GetDeviceAddress()), std::uint8_t(tag),
+                                       EchoFbEqBandKind[tag], std::uint16_t(isEchoEqFreq[tag]->Position()),
+                                       std::uint8_t(rzcEchoEqType[tag]->ItemIndex())),
+                     false);
 }
 
 void TfmEchoFbEq::isEchoEqFreq1Change(QObject* Sender) {

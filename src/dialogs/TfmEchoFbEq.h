@@ -23,6 +23,7 @@ public:
 
     static constexpr std::array<std::uint8_t, 3> EchoFbEqBandKind = {1, 0, 0};
     static QString FreqText(int index);
+    UnitCommandHost Unit;
 
 private:
     void Send(int tag);

@@ -1,7 +1,6 @@
 #include "dialogs/TfmExciter.h"
 
 #include "dialogs/DialogBuild.h"
-#include "main/TfmMain.h"
 
 TfmExciter::TfmExciter(QWidget* parent)
     : LXoverWindow("fmExciter",
@@ -48,17 +47,17 @@ void TfmExciter::FormShow() {
 }
 
 void TfmExciter::StoreBand(int gain, int freq, int band) {
-    if (fmMain)
-        fmMain->SetExciterValues(std::uint8_t(Channel), std::uint8_t(gain), std::uint16_t(freq),
-                                 std::uint8_t(band));
+    if (Host.SetExciterValues)
+        Host.SetExciterValues(std::uint8_t(Channel), std::uint8_t(gain), std::uint16_t(freq),
+                              std::uint8_t(band));
 }
 
 // Acts on every click, loading or not: the opener never clicks it.
 void TfmExciter::bnBypassClick(QObject*) {
     const bool on = bnBypass->Down();
     bnBypass->SetCaption(Sid(on ? "SID_EXCITER_ON" : "SID_EXCITER_OFF"));
-    if (fmMain)
-        fmMain->SetExciterOn(Channel, std::uint8_t(on ? 1 : 0));
+    if (Host.SetExciterOn)
+        Host.SetExciterOn(Channel, std::uint8_t(on ? 1 : 0));
 }
 
 void TfmExciter::bnExpertClick(QObject*) {

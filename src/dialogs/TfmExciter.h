@@ -16,6 +16,7 @@ public:
     // 0 Mic A, 1 Mic B; set by the opener.
     std::uint8_t Channel = 0;
     void SetChannel(std::uint8_t channel) { Channel = channel; }
+    ExciterWindowHost Host;
 
     LSlider* isExciterLowFreq = nullptr;
     LSlider* isExciterLowGain = nullptr;

@@ -1,6 +1,5 @@
 #include "dialogs/TfmExit.h"
 
-#include "main/TfmMain.h"
 #include "platform/Controls.h"
 
 TfmExit::TfmExit(QWidget* parent) : LConfirmWindow("fmExit", "lbExit", "btnCancel", true, parent) {
@@ -18,18 +17,18 @@ void TfmExit::FormShow() {
 }
 
 void TfmExit::btnOKClick() {
-    if (fmMain)
-        fmMain->SetExitConfirmed(1);
+    if (Host.SetExitConfirmed)
+        Host.SetExitConfirmed(1);
     // Out of the way first: a window still open would keep the program alive.
     done(QDialog::Accepted);
-    if (fmMain)
-        fmMain->close();
+    if (Host.CloseMain)
+        Host.CloseMain();
 }
 
 void TfmExit::btnExitClick() {
     done(QDialog::Rejected);
-    if (fmMain)
-        fmMain->SetExitConfirmed(0);
+    if (Host.SetExitConfirmed)
+        Host.SetExitConfirmed(0);
 }
 
 // Esc and the window's own close button cancel.

@@ -11,6 +11,7 @@ public:
     void btnExitClick();
     LLabel* lbExit = nullptr;
     LBmpButton* btnCancel = nullptr;
+    ExitWindowHost Host;
 
 protected:
     void reject() override;

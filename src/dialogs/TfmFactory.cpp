@@ -1,7 +1,6 @@
 #include "dialogs/TfmFactory.h"
 
 #include "dialogs/TfmInformation.h"
-#include "main/TfmMain.h"
 #include "platform/Controls.h"
 #include "platform/ControlsPresenter.h"
 
@@ -21,17 +20,17 @@ void TfmFactory::FormShow() {
 
 void TfmFactory::btnOKClick() {
     done(QDialog::Accepted);
-    if (!fmMain)
+    if (!Host.IsOnline || !Host.StartFactoryReset)
         return;
     // The unit may have gone while the question was open.
-    if (!fmMain->Online) {
+    if (!Host.IsOnline()) {
         if (fmInformation) {
             fmInformation->SetMessage(Sid("SID_INFO_CON_FIRST"), TfmInformation::Sign::Info);
             Presenter().ShowModal(fmInformation);
         }
         return;
     }
-    fmMain->StartFactoryReset();
+    Host.StartFactoryReset();
 }
 
 void TfmFactory::bnCancelClick() {

@@ -11,6 +11,7 @@ public:
     void bnCancelClick();
     LLabel* lbMessage = nullptr;
     LBmpButton* bnCancel = nullptr;
+    FactoryWindowHost Host;
 };
 
 inline TfmFactory* fmFactory = nullptr;

@@ -1,6 +1,5 @@
 #include "dialogs/TfmMicABSelect.h"
 
-#include "main/TfmMain.h"
 #include "platform/Controls.h"
 
 TfmMicABSelect::TfmMicABSelect(QWidget* parent)
@@ -19,19 +18,16 @@ void TfmMicABSelect::FormShow() {
 }
 
 void TfmMicABSelect::btnOKClick() {
-    if (fmMain) {
-        fmMain->ApplyMicABMode(TargetMode, true);
-        if (TargetMode == 2)
-            if (auto* b = fmMain->Find<LBmpButton>("rzbMenuInA"))
-                b->Click();
-    }
+    if (Host.ApplyMicABMode)
+        Host.ApplyMicABMode(TargetMode);
+    if (TargetMode == 2 && Host.ShowMicAPage)
+        Host.ShowMicAPage();
     done(QDialog::Accepted);
 }
 
 void TfmMicABSelect::bnCancelClick() {
-    if (fmMain)
-        if (auto* b = fmMain->Find<LPowerButton>("vrbMicAandB"))
-            b->SetActive(false);
+    if (Host.ReleaseMicLink)
+        Host.ReleaseMicLink();
     done(QDialog::Rejected);
 }
 

@@ -17,6 +17,7 @@ public:
     int SourceMic = 0;
     LLabel* lbMessage = nullptr;
     LBmpButton* bnCancel = nullptr;
+    MicSelectWindowHost Host;
 
 protected:
     void reject() override;

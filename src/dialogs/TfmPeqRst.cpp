@@ -1,6 +1,5 @@
 #include "dialogs/TfmPeqRst.h"
 
-#include "main/TfmMain.h"
 #include "platform/Controls.h"
 
 TfmPeqRst::TfmPeqRst(QWidget* parent) : LConfirmWindow("fmPeqRst", "lbReset", "btnCancel", true, parent) {
@@ -20,8 +19,8 @@ void TfmPeqRst::FormShow() {
 void TfmPeqRst::btnOKClick() {
     // Out of sight before the first band goes; closed after the last.
     hide();
-    if (fmMain)
-        fmMain->ResetChannelPeq(Channel);
+    if (Host.ResetChannelPeq)
+        Host.ResetChannelPeq(Channel);
     done(QDialog::Accepted);
 }
 

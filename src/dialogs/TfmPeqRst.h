@@ -14,6 +14,7 @@ public:
     int Channel = 0;
     LLabel* lbReset = nullptr;
     LBmpButton* btnCancel = nullptr;
+    PeqResetWindowHost Host;
 };
 
 inline TfmPeqRst* fmPeqRst = nullptr;

@@ -1,7 +1,6 @@
 #include "dialogs/TfmRvb.h"
 
 #include "dialogs/DialogBuild.h"
-#include "main/TfmMain.h"
 #include "protocol/Commands.h"
 
 namespace {
@@ -189,13 +188,13 @@ void TfmRvb::FormShow() {
 }
 
 void TfmRvb::Write(std::uint32_t address, std::uint32_t value, bool thousandths, bool force) {
-    if (!fmMain)
+    if (!Unit.CanSend())
         return;
-    const auto addr = std::uint8_t(fmMain->GetDeviceAddress());
+    const auto addr = std::uint8_t(Unit.GetDeviceAddress());
     if (thousandths)
-        fmMain->SendCommand(CM_MCS_DSP_THOUSAND(addr, address, std::uint16_t(value)), force, true);
+        Unit.SendCommand(CM_MCS_DSP_THOUSAND(addr, address, std::uint16_t(value)), force);
     else
-        fmMain->SendCommand(CM_MCS_WRITE_DSP_DIR(addr, address, value), force, true);
+        Unit.SendCommand(CM_MCS_WRITE_DSP_DIR(addr, address, value), force);
 }
 
 void TfmRvb::FamilyChange(QObject* Sender, int family) {

@@ -55,6 +55,7 @@ public:
 
     // Set while a hall preset moves the diffusion delays.
     int HallLoading = 0;
+    UnitCommandHost Unit;
 
     // The families in table order; index with the constants below.
     static const std::vector<RvbFamily>& Families();

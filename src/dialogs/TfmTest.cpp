@@ -1,7 +1,6 @@
 #include "dialogs/TfmTest.h"
 
 #include "dialogs/DialogBuild.h"
-#include "main/TfmMain.h"
 #include "protocol/Commands.h"
 
 #include <QButtonGroup>
@@ -55,12 +54,12 @@ TfmTest::TfmTest(QWidget* parent) : LSecondaryWindow("fmTest", parent) {
 }
 
 void TfmTest::Send(int mode) {
-    if (!fmMain)
+    if (!Unit.CanSend())
         return;
     const int index = std::max(0, cbSineFreq->ItemIndex());
-    fmMain->SendCommand(
-        CM_MCS_WORK_MODE(std::uint8_t(fmMain->GetDeviceAddress()), std::uint8_t(mode), std::uint8_t(index)),
-        true, true);
+    Unit.SendCommand(
+        CM_MCS_WORK_MODE(std::uint8_t(Unit.GetDeviceAddress()), std::uint8_t(mode), std::uint8_t(index)),
+        true);
 }
 
 void TfmTest::rbAnalogInClick(QObject* Sender) {

@@ -25,6 +25,7 @@ public:
     LBmpButton* bnExit = nullptr;
 
     static const QStringList& SineFrequencies();
+    UnitCommandHost Unit;
 
 private:
     void Send(int mode);

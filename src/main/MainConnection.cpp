@@ -129,8 +129,7 @@ void TfmMain::WireConnectionWindows() {
         h.ListPorts = [] { return SystemSerialPortLister().Ports(); };
     }
     LockDialogHost lock;
-    lock.SendCommand = [this](const LCmd& c, bool force) { SendCommand(c, force, true); };
-    lock.GetDeviceAddress = [this] { return GetDeviceAddress(); };
+    static_cast<UnitCommandHost&>(lock) = CommandHost();
     lock.EnableDisconnect = [this] { EnableTimer(Find<QTimer>("tmDisconnect")); };
     lock.HoldLevels = [this](bool hold) {
         if (hold)

@@ -58,6 +58,9 @@ template <class T> void Make(T*& ref) {
 } // namespace
 
 void CreateSecondaryWindows() {
+    // The windows may look up their texts as they are built.
+    if (fmMain)
+        fmMain->RegisterTextHost();
     Make(fmStorePreset);
     Make(fmRecallPreset);
     Make(fmStoreName);
@@ -88,8 +91,10 @@ void CreateSecondaryWindows() {
     Make(fmIrCode);
     Make(fmNetworkSetup);
     Make(fmChangeIp);
-    if (fmMain)
+    if (fmMain) {
         fmMain->WireConnectionWindows();
+        fmMain->WireSecondaryWindows();
+    }
 }
 
 void CreateWindows(LSingleInstance* guard, LSplash* splash) {
@@ -109,6 +114,7 @@ void DestroyWindows() {
         window.forget();
     while (!owned.empty())
         owned.pop_back();
+    LSecondaryWindow::SetTextHost({});
     delete fmMain;
     fmMain = nullptr;
 }

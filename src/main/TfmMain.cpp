@@ -4,6 +4,7 @@
 #include "controls/LPeqHeader.h"
 #include "controls/LProgressBar.h"
 #include "controls/TMyPEQGain.h"
+#include "dialogs/LSecondaryWindow.h"
 #include "dialogs/TfmExit.h"
 #include "dialogs/TfmFactory.h"
 #include "dialogs/TfmInformation.h"
@@ -95,8 +96,10 @@ TfmMain::TfmMain(LSingleInstance* instanceGuard, LSplash* splash, QWidget* paren
 TfmMain::~TfmMain() {
     // A link's worker must never outlive the window that receives its messages.
     CloseLinks();
-    if (fmMain == this)
+    if (fmMain == this) {
+        LSecondaryWindow::SetTextHost({});
         fmMain = nullptr;
+    }
 }
 
 // ------------------------------------------------------------------ building

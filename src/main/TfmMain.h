@@ -38,6 +38,7 @@ class LFilePresenter;
 class LFileOperations;
 class LMainTransferHost;
 class LCmd;
+struct UnitCommandHost;
 class LHidController;
 class LHidDevice;
 class LClientSocket;
@@ -430,6 +431,11 @@ public:
     void CreateConnection();
     // Hands the connection's entries to the secondary windows once they exist.
     void WireConnectionWindows();
+    // The other secondary windows' hosts, and the text tables every one of
+    // them shows (MainWindowHosts.cpp).
+    void WireSecondaryWindows();
+    void RegisterTextHost();
+    UnitCommandHost CommandHost();
     void OnLinkFrameMessage(const LinkMessage& message);
     void OnLinkErrorMessage(const LinkMessage& message);
     void ConnectCom();
