@@ -410,38 +410,10 @@ void LUnitControl::SetEqBypassMask(std::uint16_t mask) {
     image_.SetWord(EqBypassMask, mask);
 }
 
-std::uint16_t LUnitControl::StoreWord(std::size_t at, std::uint16_t value) {
+std::uint16_t LUnitControl::StoreEchoWord(int index, std::uint16_t value) {
     if (!ImageHeld())
-        image_.SetWord(at, value);
+        image_.SetWord(EchoWord(index), value);
     return value;
-}
-
-std::uint16_t LUnitControl::StoreEchoPreDelay(std::uint16_t value) {
-    return StoreWord(EchoPreDelayAt, value);
-}
-std::uint16_t LUnitControl::StoreEchoDelay(std::uint16_t value) {
-    return StoreWord(EchoDelayAt, value);
-}
-std::uint16_t LUnitControl::StoreEchoDelay2(std::uint16_t value) {
-    return StoreWord(EchoDelay2At, value);
-}
-std::uint16_t LUnitControl::StoreEchoRepeat(std::uint16_t value) {
-    return StoreWord(EchoRepeatAt, value);
-}
-std::uint16_t LUnitControl::StoreEchoRepeat2(std::uint16_t value) {
-    return StoreWord(EchoRepeat2At, value);
-}
-std::uint16_t LUnitControl::StoreEchoGain(std::uint16_t value) {
-    return StoreWord(EchoGainAt, value);
-}
-std::uint16_t LUnitControl::StoreEchoDirect(std::uint16_t value) {
-    return StoreWord(EchoDirectAt, value);
-}
-std::uint16_t LUnitControl::StoreEchoType(std::uint16_t value) {
-    return StoreWord(EchoTypeAt, value);
-}
-std::uint16_t LUnitControl::StoreEchoStereo(std::uint16_t value) {
-    return StoreWord(EchoStereoAt, value);
 }
 
 // ---- getters -------------------------------------------------------------

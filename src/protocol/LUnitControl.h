@@ -108,15 +108,16 @@ public:
     // Store only: the main window or a dialog sends these itself.
     void SetWorkStatus(std::uint16_t value);
     void SetEqBypassMask(std::uint16_t mask);
-    std::uint16_t StoreEchoPreDelay(std::uint16_t value);
-    std::uint16_t StoreEchoDelay(std::uint16_t value);
-    std::uint16_t StoreEchoDelay2(std::uint16_t value);
-    std::uint16_t StoreEchoRepeat(std::uint16_t value);
-    std::uint16_t StoreEchoRepeat2(std::uint16_t value);
-    std::uint16_t StoreEchoGain(std::uint16_t value);
-    std::uint16_t StoreEchoDirect(std::uint16_t value);
-    std::uint16_t StoreEchoType(std::uint16_t value);
-    std::uint16_t StoreEchoStereo(std::uint16_t value);
+    // The echo words in image order; each gives its value back.
+    std::uint16_t StoreEchoPreDelay(std::uint16_t v) { return StoreEchoWord(0, v); }
+    std::uint16_t StoreEchoDelay(std::uint16_t v) { return StoreEchoWord(1, v); }
+    std::uint16_t StoreEchoDelay2(std::uint16_t v) { return StoreEchoWord(2, v); }
+    std::uint16_t StoreEchoRepeat(std::uint16_t v) { return StoreEchoWord(3, v); }
+    std::uint16_t StoreEchoRepeat2(std::uint16_t v) { return StoreEchoWord(4, v); }
+    std::uint16_t StoreEchoGain(std::uint16_t v) { return StoreEchoWord(5, v); }
+    std::uint16_t StoreEchoDirect(std::uint16_t v) { return StoreEchoWord(6, v); }
+    std::uint16_t StoreEchoType(std::uint16_t v) { return StoreEchoWord(7, v); }
+    std::uint16_t StoreEchoStereo(std::uint16_t v) { return StoreEchoWord(8, v); }
 
     // Getters; an argument with no place in the image gives 0 or an empty record.
     std::uint16_t GetGain(int channel) const;
@@ -214,8 +215,8 @@ private:
     enum class SendMode { Mergeable, Kept, Unconditional };
     void Send(const LCmd& cmd, SendMode mode);
     std::uint8_t Address() const;
-    // Stores one word unless the image is held; gives the value back.
-    std::uint16_t StoreWord(std::size_t at, std::uint16_t value);
+    // Stores echo word index unless the image is held; gives the value back.
+    std::uint16_t StoreEchoWord(int index, std::uint16_t value);
     void StorePeq(int channel, int band, const PeqBand& record, std::uint8_t bypass);
     void SendPeq(int channel, int band, const PeqBand& record, std::uint8_t bypass, SendMode mode);
     void StoreHighPass(int channel, const PeqBand& record);
