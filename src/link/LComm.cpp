@@ -2,7 +2,6 @@
 
 #include "link/LinkMessages.h"
 #include "platform/WindowBridge.h"
-#include "protocol/ReplyMatch.h"
 
 #include <chrono>
 #include <string>
@@ -18,10 +17,8 @@ std::chrono::milliseconds WriteLimit(std::size_t count, std::uint32_t baud) {
 
 } // namespace
 
-LComm::LComm(WindowBridge& owner, SerialTrafficLog log) : LinkWorker(owner), Log_(std::move(log)) {
-    TxBuffer_.reserve(TxCapacity);
-    SetMaxRetries(DefaultMaxRetries);
-}
+LComm::LComm(WindowBridge& owner, SerialTrafficLog log)
+    : LinkWire(owner, DefaultReplyTimeout, DefaultMaxRetries, 2, true, TxEvent), Log_(std::move(log)) {}
 
 LComm::~LComm() {
     if (State() != ThreadState::Closed)
@@ -77,35 +74,14 @@ void LComm::Send(const std::uint8_t* data, std::size_t count) {
     // unit's buffer as it would ours.
     if (!IsRunning() || data == nullptr || count == 0 || count > TxCapacity)
         return;
-    {
-        std::lock_guard lock(TxMutex_);
-        TxBuffer_.assign(data, data + count);
-        TxWaiting_ = true;
-    }
+    // Logged before the worker can write it.
     if (Log_.Write)
         Log_.Write(data, count);
-    Events_.Signal(TxEvent);
+    Handover(data, count);
 }
 
 void LComm::Send(const std::vector<std::uint8_t>& frame) {
     LComm::Send(frame.data(), frame.size());
-}
-
-bool LComm::TxWaiting() {
-    std::lock_guard lock(TxMutex_);
-    return TxWaiting_;
-}
-
-void LComm::OnByte(std::uint8_t byte) {
-    Owner.Post({WM_LINK_BYTE, byte, 0, Generation(), {}});
-}
-
-void LComm::SetTimeout(std::uint32_t ms) {
-    ReplyTimeout_ = ms;
-}
-
-void LComm::SetMaxRetries(std::uint32_t count) {
-    MaxRetries_ = count;
 }
 
 void LComm::SetResendCredits(std::uint32_t credits) {
@@ -116,10 +92,6 @@ std::uint32_t LComm::FrameMessage(const std::vector<std::uint8_t>& frame) {
     if (Log_.Read)
         Log_.Read(frame.data(), frame.size());
     return Port_.BaudRate() == 115200 ? WM_LINK_FRAME : WM_LINK_FRAME_ALT;
-}
-
-std::int32_t LComm::WrittenByte(std::size_t index) const {
-    return index < Written_.size() ? Written_[index] : 0;
 }
 
 bool LComm::ReadPort(bool hungUp) {
@@ -155,11 +127,7 @@ bool LComm::WritePort(const std::vector<std::uint8_t>& frame) {
 }
 
 bool LComm::WriteNewFrame() {
-    {
-        std::lock_guard lock(TxMutex_);
-        Written_ = TxBuffer_;
-        TxWaiting_ = false;
-    }
+    TakeNewFrame();
     if (Written_.empty())
         return true;
     Rule_.OnWritten(static_cast<std::uint8_t>(WrittenByte(5)));
@@ -170,7 +138,7 @@ bool LComm::OnTimeout() {
     auto credits = ResendCredits_.load();
     while (credits > 0 && !ResendCredits_.compare_exchange_weak(credits, credits - 1)) {
     }
-    switch (Rule_.OnSerialTimeout(MaxRetries_.load(), credits > 0)) {
+    switch (Rule_.OnSerialTimeout(MaxRetries(), credits > 0)) {
     case LinkTimeoutRule::Action::None:
         return true;
     case LinkTimeoutRule::Action::Resend:
@@ -182,21 +150,11 @@ bool LComm::OnTimeout() {
     return true;
 }
 
-bool LComm::Answers(const std::vector<std::uint8_t>& frame) const {
-    return !Rule_.Answered() && AnswersRequest(Written_, frame);
-}
-
 void LComm::ThreadProc() {
-    using Clock = std::chrono::steady_clock;
-    // Received bytes do not move the timeout: bytes that never make the
-    // reply count as silence.
-    auto deadline = Clock::now() + std::chrono::milliseconds(ReplyTimeout_.load());
-    auto restart = [&] { deadline = Clock::now() + std::chrono::milliseconds(ReplyTimeout_.load()); };
+    auto deadline = ReplyDeadline();
+    auto restart = [&] { deadline = ReplyDeadline(); };
     for (;;) {
-        const auto now = Clock::now();
-        const auto wait = deadline > now ? std::chrono::ceil<std::chrono::milliseconds>(deadline - now)
-                                         : std::chrono::milliseconds(0);
-        const auto woke = Port_.Wait(Events_.PollFd(), wait);
+        const auto woke = Port_.Wait(Events_.PollFd(), WaitUntil(deadline));
         if (woke.Failed) {
             Notify(LINK_ERROR_WAIT_FAILED, WrittenByte(3));
             break;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "link/LinkTimeoutRule.h"
-#include "link/LinkWorker.h"
-#include "platform/EventSet.h"
+#include "link/LinkWire.h"
 #include "platform/SerialPort.h"
 
 #include <atomic>
@@ -29,7 +27,7 @@ struct SerialTrafficLog {
 //
 // Main thread: construction, Open, Close, Send, SetTimeout, SetMaxRetries,
 // SetResendCredits. Worker: the loop, the reads, OnByte, the writes.
-class LComm : public LinkWorker {
+class LComm : public LinkWire {
 public:
     // What the protocol layer above needs to know of its base.
     using Writer = SerialTrafficLog;
@@ -64,38 +62,19 @@ public:
     // than TxCapacity.
     virtual void Send(const std::uint8_t* data, std::size_t count);
     virtual void Send(const std::vector<std::uint8_t>& frame);
-    // Worker: one received byte. Posts WM_LINK_BYTE; the protocol layer parses.
-    virtual void OnByte(std::uint8_t byte);
-    // Used from the worker's next wait on.
-    virtual void SetTimeout(std::uint32_t ms);
-    void SetMaxRetries(std::uint32_t count);
     // Extra resends before the retries count; the main window grants one
     // when it is busy redrawing (resize, page switch).
     void SetResendCredits(std::uint32_t credits);
 
-    [[nodiscard]] std::uint32_t ReplyTimeout() const { return ReplyTimeout_.load(); }
-    [[nodiscard]] std::uint32_t MaxRetries() const { return MaxRetries_.load(); }
     [[nodiscard]] std::uint32_t ResendCredits() const { return ResendCredits_.load(); }
     // Why the last Open failed; empty after a successful one.
     [[nodiscard]] const std::string& OpenError() const { return OpenError_; }
     [[nodiscard]] const std::string& PortPath() const { return Path_; }
 
 protected:
-    // Worker, after a frame was delivered: the frame on the wire is answered.
-    void MarkAnswered() { Rule_.OnAnswered(); }
-    // Worker: whether a received frame answers the frame on the wire (and it
-    // is not answered yet). Anything else leaves the wait and its resends.
-    [[nodiscard]] bool Answers(const std::vector<std::uint8_t>& frame) const;
-    // Whether a frame handed to Send still waits for the worker to take it.
-    [[nodiscard]] bool TxWaiting();
     // Worker, Lock held: logs the frame and picks its message by the speed
     // the port runs at; only 115200 baud makes a WM_LINK_FRAME.
     [[nodiscard]] std::uint32_t FrameMessage(const std::vector<std::uint8_t>& frame);
-
-    // Held by the worker only, around reading and parsing (and so delivery)
-    // and around each write. The main thread never takes it: the worker
-    // holds it while it waits for the main thread to handle a frame.
-    std::mutex Lock;
 
 private:
     void ThreadProc() override;
@@ -107,7 +86,6 @@ private:
     [[nodiscard]] bool WriteNewFrame();
     [[nodiscard]] bool OnTimeout();
     [[nodiscard]] bool WritePort(const std::vector<std::uint8_t>& frame);
-    [[nodiscard]] std::int32_t WrittenByte(std::size_t index) const;
 
     SerialTrafficLog Log_;
     SerialPort Port_;
@@ -118,18 +96,5 @@ private:
     SerialPort::StopBits StopBits_ = SerialPort::StopBits::One;
     std::string OpenError_;
 
-    std::atomic<std::uint32_t> ReplyTimeout_{DefaultReplyTimeout};
-    std::atomic<std::uint32_t> MaxRetries_{DefaultMaxRetries};
     std::atomic<std::uint32_t> ResendCredits_{0};
-    EventSet Events_{2, true};
-
-    // Guards TxBuffer_ between Send (main thread, or the worker's SendNext)
-    // and the worker's copy. Never held while waiting on anything.
-    std::mutex TxMutex_;
-    std::vector<std::uint8_t> TxBuffer_;
-    bool TxWaiting_ = false;
-
-    // Worker only: the frame on the wire, kept for resends, and its rule.
-    std::vector<std::uint8_t> Written_;
-    LinkTimeoutRule Rule_;
 };

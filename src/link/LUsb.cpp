@@ -2,13 +2,10 @@
 
 #include "link/LinkMessages.h"
 #include "platform/WindowBridge.h"
-#include "protocol/ReplyMatch.h"
-
-#include <chrono>
 #include <string>
 
-LUsb::LUsb(WindowBridge& owner, FrameWriter writer) : LinkWorker(owner), Writer_(std::move(writer)) {
-    SetMaxRetries(DefaultMaxRetries);
+LUsb::LUsb(WindowBridge& owner, FrameWriter writer)
+    : LinkWire(owner, DefaultReplyTimeout, DefaultMaxRetries, 3, false, TxEvent), Writer_(std::move(writer)) {
 }
 
 LUsb::~LUsb() {
@@ -39,21 +36,11 @@ void LUsb::CloseHandles() {
 void LUsb::Send(const std::uint8_t* data, std::size_t count) {
     if (!IsRunning() || data == nullptr || count == 0)
         return;
-    {
-        std::lock_guard lock(TxMutex_);
-        TxBuffer_.assign(data, data + count);
-        TxWaiting_ = true;
-    }
-    Events_.Signal(TxEvent);
+    Handover(data, count);
 }
 
 void LUsb::Send(const std::vector<std::uint8_t>& frame) {
     LUsb::Send(frame.data(), frame.size());
-}
-
-bool LUsb::TxWaiting() {
-    std::lock_guard lock(TxMutex_);
-    return TxWaiting_;
 }
 
 void LUsb::OnReceive(const std::uint8_t* data, std::size_t count) {
@@ -66,20 +53,8 @@ void LUsb::OnReceive(const std::uint8_t* data, std::size_t count) {
     Events_.Signal(RxEvent);
 }
 
-void LUsb::OnByte(std::uint8_t byte) {
-    Owner.Post({WM_LINK_BYTE, byte, 0, Generation(), {}});
-}
-
-void LUsb::SetTimeout(std::uint32_t ms) {
-    ReplyTimeout_ = ms;
-}
-
 std::uint32_t LUsb::FrameMessage(const std::vector<std::uint8_t>&) {
     return WM_LINK_FRAME;
-}
-
-void LUsb::SetMaxRetries(std::uint32_t count) {
-    MaxRetries_ = count;
 }
 
 void LUsb::WriteFrame(const std::uint8_t* data, std::size_t count) {
@@ -104,18 +79,14 @@ void LUsb::ProcessReceived() {
 }
 
 void LUsb::WriteNewFrame() {
-    {
-        std::lock_guard lock(TxMutex_);
-        Written_ = TxBuffer_;
-        TxWaiting_ = false;
-    }
-    Rule_.OnWritten(Written_.size() > 5 ? Written_[5] : 0);
+    TakeNewFrame();
+    Rule_.OnWritten(static_cast<std::uint8_t>(WrittenByte(5)));
     std::lock_guard lock(Lock);
     WriteFrame(Written_.data(), Written_.size());
 }
 
 void LUsb::OnTimeout() {
-    switch (Rule_.OnTimeout(MaxRetries_.load())) {
+    switch (Rule_.OnTimeout(MaxRetries())) {
     case LinkTimeoutRule::Action::None:
         break;
     case LinkTimeoutRule::Action::Resend: {
@@ -124,28 +95,18 @@ void LUsb::OnTimeout() {
         break;
     }
     case LinkTimeoutRule::Action::Report:
-        Notify(LINK_ERROR_NO_REPLY, Written_.size() > 3 ? Written_[3] : 0);
+        Notify(LINK_ERROR_NO_REPLY, WrittenByte(3));
         break;
     }
 }
 
-bool LUsb::Answers(const std::vector<std::uint8_t>& frame) const {
-    return !Rule_.Answered() && AnswersRequest(Written_, frame);
-}
-
 void LUsb::ThreadProc() {
-    using Clock = std::chrono::steady_clock;
-    // Received bytes do not move the timeout: bytes that never make the
-    // reply count as silence.
-    auto deadline = Clock::now() + std::chrono::milliseconds(ReplyTimeout_.load());
+    auto deadline = ReplyDeadline();
     for (;;) {
-        const auto now = Clock::now();
-        const auto wait = deadline > now ? std::chrono::ceil<std::chrono::milliseconds>(deadline - now)
-                                         : std::chrono::milliseconds(0);
-        const auto woken = Events_.WaitAny(wait);
+        const auto woken = Events_.WaitAny(WaitUntil(deadline));
         if (!woken) {
             OnTimeout();
-            deadline = Clock::now() + std::chrono::milliseconds(ReplyTimeout_.load());
+            deadline = ReplyDeadline();
             continue;
         }
         if (*woken == RxEvent) {
@@ -154,7 +115,7 @@ void LUsb::ThreadProc() {
         }
         if (*woken == TxEvent) {
             WriteNewFrame();
-            deadline = Clock::now() + std::chrono::milliseconds(ReplyTimeout_.load());
+            deadline = ReplyDeadline();
             continue;
         }
         break;

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "link/LinkTimeoutRule.h"
-#include "link/LinkWorker.h"
-#include "platform/EventSet.h"
+#include "link/LinkWire.h"
 
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -23,7 +20,7 @@ using FrameWriter = std::function<void(const std::uint8_t* data, std::size_t cou
 //
 // Main thread: construction, Open, Close, Send, OnReceive, SetTimeout,
 // SetMaxRetries. Worker: the loop, ProcessReceived, OnByte, WriteFrame.
-class LUsb : public LinkWorker {
+class LUsb : public LinkWire {
 public:
     // The worker's wait: received bytes first, then a frame to send, then stop.
     static constexpr std::size_t RxEvent = 0;
@@ -53,35 +50,15 @@ public:
     // Main thread: bytes of one HID report or one socket read. They queue
     // behind bytes the worker has not parsed yet.
     virtual void OnReceive(const std::uint8_t* data, std::size_t count);
-    // Worker: one received byte. Posts WM_LINK_BYTE; the protocol layer parses.
-    virtual void OnByte(std::uint8_t byte);
-    // Used from the worker's next wait on.
-    virtual void SetTimeout(std::uint32_t ms);
-    void SetMaxRetries(std::uint32_t count);
-
-    [[nodiscard]] std::uint32_t ReplyTimeout() const { return ReplyTimeout_.load(); }
-    [[nodiscard]] std::uint32_t MaxRetries() const { return MaxRetries_.load(); }
 
 protected:
     // Worker: puts bytes on the wire through the injected writer.
     void WriteFrame(const std::uint8_t* data, std::size_t count);
     // Worker, under Lock: every queued received byte to OnByte, in order.
     void ProcessReceived();
-    // Worker, after a frame was delivered: the frame on the wire is answered.
-    void MarkAnswered() { Rule_.OnAnswered(); }
-    // Worker: whether a received frame answers the frame on the wire (and it
-    // is not answered yet). Anything else leaves the wait and its resends.
-    [[nodiscard]] bool Answers(const std::vector<std::uint8_t>& frame) const;
-    // Whether a frame handed to Send still waits for the worker to take it.
-    [[nodiscard]] bool TxWaiting();
     // Worker: the message a received frame goes out in.
     [[nodiscard]] std::uint32_t FrameMessage(const std::vector<std::uint8_t>& frame);
     void CloseHandles() override;
-
-    // Held by the worker only, around parsing (and so delivery) and around
-    // each write. The main thread never takes it: the worker holds it while
-    // it waits for the main thread to handle a frame.
-    std::mutex Lock;
 
 private:
     void ThreadProc() override;
@@ -90,22 +67,9 @@ private:
     void OnTimeout();
 
     FrameWriter Writer_;
-    std::atomic<std::uint32_t> ReplyTimeout_{DefaultReplyTimeout};
-    std::atomic<std::uint32_t> MaxRetries_{DefaultMaxRetries};
-    EventSet Events_{3};
-
-    // Guards TxBuffer_ between Send (main thread, or the worker's SendNext)
-    // and the worker's copy. Never held while waiting on anything.
-    std::mutex TxMutex_;
-    std::vector<std::uint8_t> TxBuffer_;
-    bool TxWaiting_ = false;
 
     // Guards RxQueue_ between OnReceive (main thread) and ProcessReceived.
     // Never held while parsing.
     std::mutex RxMutex_;
     std::deque<std::uint8_t> RxQueue_;
-
-    // Worker only: the frame on the wire, kept for resends, and its rule.
-    std::vector<std::uint8_t> Written_;
-    LinkTimeoutRule Rule_;
 };
