@@ -578,27 +578,50 @@ void LMyFFTDraw::RedrawScreen() {
 }
 
 void LMyFFTDraw::UpdatePaintPage(TPaintPage* page) {
-    if (!page)
+    if (!page || (page->IsEmpty() && page != &FPlotPage))
         return;
+    // Copied when the screen image is next needed, in the order asked for.
+    std::erase(FPendingPages, page);
+    FPendingPages.push_back(page);
+    if (!FInPaint)
+        update(page->DestRect);
+}
+
+void LMyFFTDraw::ComposeScreen() {
     if (FScreen.size() != size()) {
         FScreen = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         FScreen.fill(FColor);
     }
-    if (page->IsEmpty() && page != &FPlotPage)
+    if (FPendingPages.empty())
         return;
     QPainter p(&FScreen);
-    if (!page->IsEmpty())
+    for (TPaintPage* page : FPendingPages) {
+        if (page == &FPlotPage)
+            RefreshPlotLayer();
+        else if (page == &FXLabelPage)
+            RefreshXLabelLayer();
+        else if (page == &FYLabelPage)
+            RefreshYLabelLayer();
+        if (page->IsEmpty())
+            continue;
         p.drawImage(page->DestRect.topLeft(), page->Bitmap);
-    if (page == &FPlotPage && !page->IsEmpty()) {
-        // The overlay goes over the copy on the screen, never into the plot
-        // layer itself, so a translucent fill keeps its opacity.
-        p.setClipRect(page->DestRect);
-        p.translate(page->DestRect.topLeft());
-        PaintOverlay(p);
+        if (page == &FPlotPage) {
+            // The overlay goes over the copy on the screen, never into the plot
+            // layer itself, so a translucent fill keeps its opacity.
+            p.save();
+            p.setClipRect(page->DestRect);
+            p.translate(page->DestRect.topLeft());
+            PaintOverlay(p);
+            p.restore();
+        }
     }
-    p.end();
-    if (!FInPaint)
-        update(page == &FPlotPage ? FPlotPage.DestRect : page->DestRect);
+    FPendingPages.clear();
+}
+
+const QImage& LMyFFTDraw::ScreenImage() const {
+    // Composing is caching: what the control shows does not change by it.
+    const_cast<LMyFFTDraw*>(this)->ComposeScreen();
+    return FScreen;
 }
 
 void LMyFFTDraw::paintEvent(QPaintEvent* event) {
@@ -608,6 +631,7 @@ void LMyFFTDraw::paintEvent(QPaintEvent* event) {
         Paint();
         FInPaint = false;
     }
+    ComposeScreen();
     QPainter p(this);
     if (FScreen.size() == size())
         p.drawImage(event->rect(), FScreen, event->rect());
