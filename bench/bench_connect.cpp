@@ -168,4 +168,18 @@ void BM_ConnectToFilledWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_ConnectToFilledWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The fill from the parameter image alone, as the end of a connection runs it.
+void BM_FillFromImage(benchmark::State& state) {
+    App();
+    OpenPresenter presenter;
+    SetPresenter(&presenter);
+    CreateWindows();
+    fmMain->Find<QTimer>("tmStartConnect")->stop();
+    for (auto _ : state)
+        fmMain->ApplyUnitParameters();
+    DestroyWindows();
+    SetPresenter(nullptr);
+}
+BENCHMARK(BM_FillFromImage)->Unit(benchmark::kMillisecond);
+
 } // namespace
