@@ -11,6 +11,7 @@
 #include <complex>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -163,11 +164,14 @@ void BM_CompositeSumPlainReference(benchmark::State& state) {
     Plot plot(nullptr);
     FillChannel(plot, 20, FastSet, 0);
     for (auto _ : state) {
-        auto& sum = plot.Filters[Plot::SumSlot]->Response;
+        const double* terms[Plot::SummedSlots];
+        for (int s = 0; s < Plot::SummedSlots; ++s)
+            terms[s] = std::as_const(*plot.Filters[s]).Response.data();
+        double* sum = plot.Filters[Plot::SumSlot]->Response.data();
         for (int i = 0; i < CurvePointCount; ++i) {
             double v = 0.0;
             for (int s = 0; s < Plot::SummedSlots; ++s)
-                v += plot.Filters[s]->Response[i];
+                v += terms[s][i];
             sum[i] = v;
         }
         benchmark::DoNotOptimize(plot.Filters[Plot::SumSlot]->Response.data());

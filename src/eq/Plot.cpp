@@ -55,7 +55,7 @@ void Plot::SumSections() {
     }
     // In blocks that stay in the first-level cache.
     constexpr int Block = 512;
-    double* dst = out.data();
+    double* dst = out.Overwrite();
     for (int b = 0; b < CurvePointCount; b += Block) {
         alignas(64) double sum[Block] = {};
         for (int t = 0; t < count; ++t) {

@@ -46,6 +46,44 @@ inline double PowerRatioDb(double r) {
 
 } // namespace
 
+// ---------------------------------------------------------------- ResponseCurve
+
+const ResponseCurve::Points& ResponseCurve::Zeros() {
+    static const Points zeros{};
+    return zeros;
+}
+
+ResponseCurve& ResponseCurve::operator=(const ResponseCurve& other) {
+    if (this == &other)
+        return *this;
+    if (other.FKnownFlat) {
+        FKnownFlat = true;
+    } else {
+        std::copy(other.FPoints->begin(), other.FPoints->end(), Overwrite());
+    }
+    return *this;
+}
+
+ResponseCurve::Points& ResponseCurve::Own() {
+    if (FKnownFlat) {
+        if (FPoints)
+            FPoints->fill(0.0);
+        else
+            FPoints = std::make_unique<Points>();
+        FKnownFlat = false;
+    }
+    return *FPoints;
+}
+
+double* ResponseCurve::Overwrite() {
+    if (!FPoints)
+        FPoints = std::make_unique_for_overwrite<Points>();
+    FKnownFlat = false;
+    return FPoints->data();
+}
+
+// ---------------------------------------------------------------- PlotFilter
+
 PlotFilter::PlotFilter() {
     Set(0.0, 1000.0, 0.4, int(TPlotFilterType::HighShelf));
 }
@@ -329,12 +367,11 @@ double PlotFilter::Evaluate(double u) const {
 void PlotFilter::ComputeResponse() {
     DesignBiquad();
     if (FIdentity) {
-        if (!Response.KnownFlat())
-            Response.SetFlat();
+        Response.SetFlat();
         return;
     }
     const double* u = CurveAxis().TanSq.data();
-    double* out = Response.data();
+    double* out = Response.Overwrite();
     const double n0 = FNum[0], n1 = FNum[1], n2 = FNum[2];
     const double d0 = FDen[0], d1 = FDen[1], d2 = FDen[2];
     for (int i = 0; i < CurvePointCount; ++i) {

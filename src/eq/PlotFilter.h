@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 
 // Design types of a filter section; the band types of the EQ tables map to
 // the first five by adding 1.
@@ -33,45 +34,41 @@ struct BiquadCoefficients {
     double a0 = 1, a1 = 0, a2 = 0;
 };
 
-// The 4096 points of a response in dB. Reads through a const view keep
-// track of whether every point is known to be 0 dB, so that sums can skip
-// flat sections; any write access drops that knowledge.
+// The 4096 points of a response in dB. A curve known to be 0 dB at every
+// point holds no points of its own (most sections of a window are flat), so
+// that sums skip it and flat designs cost nothing; reads through a const
+// view keep that knowledge, any write access drops it.
 class ResponseCurve {
 public:
     using Points = std::array<double, CurvePointCount>;
 
-    double operator[](std::size_t i) const { return FPoints[i]; }
-    double& operator[](std::size_t i) {
-        FKnownFlat = false;
-        return FPoints[i];
-    }
-    const double* data() const { return FPoints.data(); }
-    double* data() {
-        FKnownFlat = false;
-        return FPoints.data();
-    }
-    Points::const_iterator begin() const { return FPoints.begin(); }
-    Points::const_iterator end() const { return FPoints.end(); }
-    Points::iterator begin() {
-        FKnownFlat = false;
-        return FPoints.begin();
-    }
-    Points::iterator end() {
-        FKnownFlat = false;
-        return FPoints.end();
-    }
+    ResponseCurve() = default;
+    ResponseCurve(const ResponseCurve& other) { *this = other; }
+    ResponseCurve& operator=(const ResponseCurve& other);
+
+    double operator[](std::size_t i) const { return View()[i]; }
+    double& operator[](std::size_t i) { return Own()[i]; }
+    const double* data() const { return View().data(); }
+    double* data() { return Own().data(); }
+    Points::const_iterator begin() const { return View().begin(); }
+    Points::const_iterator end() const { return View().end(); }
+    Points::iterator begin() { return Own().begin(); }
+    Points::iterator end() { return Own().end(); }
     static constexpr std::size_t size() { return CurvePointCount; }
-    bool operator==(const ResponseCurve& other) const { return FPoints == other.FPoints; }
+    bool operator==(const ResponseCurve& other) const { return View() == other.View(); }
 
     // True only when every point is 0 dB; false says nothing.
     bool KnownFlat() const { return FKnownFlat; }
-    void SetFlat() {
-        FPoints.fill(0.0);
-        FKnownFlat = true;
-    }
+    void SetFlat() { FKnownFlat = true; }
+    // For a writer that sets every point: the old values are not kept.
+    double* Overwrite();
 
 private:
-    Points FPoints{};
+    const Points& View() const { return FKnownFlat ? Zeros() : *FPoints; }
+    Points& Own();
+    static const Points& Zeros();
+
+    std::unique_ptr<Points> FPoints; // kept for reuse while flat
     bool FKnownFlat = true;
 };
 

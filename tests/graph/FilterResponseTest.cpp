@@ -400,6 +400,30 @@ TEST(PlotCalculator, NewPlotIsFlatAndSumsOnlyTheBandsAndCuts) {
     EXPECT_EQ(sum, once);
 }
 
+// Curves written from outside (the volume views copy a composite into a
+// section, a cut filter sums its sections into its total) count in the
+// composite even where the section's own design is flat.
+TEST(PlotCalculator, CurvesWrittenDirectlyCountInTheComposite) {
+    Plot plot(nullptr);
+    PlotFilter source;
+    source.Set(6, 1000, 0.7071, static_cast<int>(Peak));
+    plot.Filters[0]->Response = source.Response;
+    plot.Filters[1]->Response[5] = 3.0;
+    plot.SumSections();
+    const PlotFilter& sum = *plot.Filters[Plot::SumSlot];
+    EXPECT_EQ(sum.Response[2625], source.Response[2625]);
+    EXPECT_EQ(sum.Response[5], source.Response[5] + 3.0);
+    EXPECT_EQ(sum.Response[6], source.Response[6]);
+
+    // Designed flat again, a section adds nothing; a copy of a flat curve is flat.
+    plot.Filters[0]->Set(0, 1000, 0.7071, static_cast<int>(Peak));
+    plot.Filters[1]->Response = plot.Filters[2]->Response;
+    plot.SumSections();
+    for (double v : sum.Response)
+        ASSERT_EQ(v, 0.0);
+    EXPECT_EQ(plot.Filters[1]->Response, plot.Filters[3]->Response);
+}
+
 TEST(PlotCalculator, DrawsTheCompositeMarkersAndSelectionOnItsGraph) {
     LMyFFTDraw graph;
     graph.resize(1030, 231);
