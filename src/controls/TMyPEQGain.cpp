@@ -52,6 +52,15 @@ QColor BandColour(int row) {
 }
 
 void SetRole(QWidget* w, QPalette::ColorRole role, const QColor& c) {
+    // Setting what the widget has set already changes nothing and costs a
+    // palette resolution; the tables recolour whole columns on every change.
+    const QPalette& now = w->palette();
+    const QBrush brush(c);
+    bool same = true;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        same = same && now.isBrushSet(g, role) && now.brush(g, role) == brush;
+    if (same)
+        return;
     QPalette p = w->palette();
     p.setColor(role, c);
     w->setPalette(p);
@@ -261,11 +270,17 @@ void TMyPEQGain::ApplyBoxColours(int r) {
 }
 
 void TMyPEQGain::ShowBypassColour(int r) {
-    QPushButton* b = FRows[std::size_t(r)].bypass;
-    const bool on = FRows[std::size_t(r)].bypassFlag != 0;
+    Row& row = FRows[std::size_t(r)];
+    QPushButton* b = row.bypass;
+    const bool on = row.bypassFlag != 0;
+    const QColor back = on ? BypassedColor : FBypassBackColor;
+    // Every change recolours every row: only a colour that differs is set.
+    if (row.shownBypassBack == back)
+        return;
+    row.shownBypassBack = back;
     QPalette p = b->palette();
-    p.setColor(QPalette::Button, on ? BypassedColor : FBypassBackColor);
-    p.setColor(QPalette::ButtonText, TextOn(on ? BypassedColor : FBypassBackColor));
+    p.setColor(QPalette::Button, back);
+    p.setColor(QPalette::ButtonText, TextOn(back));
     b->setPalette(p);
 }
 

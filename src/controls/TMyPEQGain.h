@@ -121,6 +121,7 @@ private:
         int gainPos = 0;
         int qPos = 0;
         std::uint8_t bypassFlag = 0;
+        QColor shownBypassBack; // what the button was last given
     };
 
     void BuildRows();
