@@ -1,7 +1,7 @@
 // Start-up: from starting the process to the main window's first frame under
-// the offscreen platform, the construction of the windows alone, and the
-// resident memory once the window shows. Each run is a fresh process (this
-// program started again in its child role), walking the steps of the
+// the offscreen platform, the main window's construction alone, and the
+// resident memory once every window exists. Each run is a fresh process
+// (this program started again in its child role), walking the steps of the
 // editor's own entry.
 #include "main/LSingleInstance.h"
 #include "main/LSplash.h"
@@ -10,7 +10,6 @@
 #include "main/TfmMain.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -36,18 +35,9 @@ long ResidentKb() {
     return -1;
 }
 
-// Notes the main window's first paint.
-struct FirstFrame : QObject {
-    bool Seen = false;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == fmMain && e->type() == QEvent::Paint)
-            Seen = true;
-        return false;
-    }
-};
-
-// The editor's entry up to its first frame; prints the construction time in
-// ms and the resident memory in kB, then ends.
+// The editor's entry up to its first frame and the secondary windows; prints
+// "frame" at the frame, then the main window's construction time in ms and
+// the resident memory in kB once every window exists, and ends.
 int Child(int argc, char** argv) {
     LApplication app(argc, argv);
     app.setApplicationName("kqs-editor");
@@ -57,17 +47,15 @@ int Child(int argc, char** argv) {
     splash.show();
     app.processEvents();
     const auto c0 = Clock::now();
-    CreateWindows(&guard, &splash);
+    CreateMainWindow(&guard, &splash);
     const double construct = std::chrono::duration<double, std::milli>(Clock::now() - c0).count();
-    FirstFrame frame;
-    app.installEventFilter(&frame);
-    fmMain->show();
-    splash.finish(fmMain);
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    while (!frame.Seen && Clock::now() < end)
-        app.processEvents(QEventLoop::AllEvents, 5);
-    app.processEvents();
-    std::printf("frame %.3f %ld\n", construct, frame.Seen ? ResidentKb() : -1L);
+    bool seen = false;
+    ShowMainWindowFirst(&splash, [&] {
+        seen = true;
+        std::printf("frame\n");
+        std::fflush(stdout);
+    });
+    std::printf("%.3f %ld\n", construct, seen ? ResidentKb() : -1L);
     std::fflush(stdout);
     DestroyWindows();
     return 0;
@@ -93,6 +81,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
             out += child.readAllStandardOutput();
         const double took = std::chrono::duration<double>(Clock::now() - t0).count();
         child.waitForFinished(10000);
+        out += child.readAllStandardOutput();
         double c = 0;
         long kb = -1;
         if (std::sscanf(out.constData(), "frame %lf %ld", &c, &kb) != 2 || kb < 0) {
