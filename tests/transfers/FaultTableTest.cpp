@@ -163,6 +163,7 @@ TEST_P(FaultTable, EndsInAKnownState) {
     case Action::Lock:
         fmMain->LockSetupClick();
         fmLockSetup->edName->setText("1234");
+        fmLockSetup->edConfirm->setText("1234");
         fmLockSetup->RzBmpButton1Click();
         EXPECT_TRUE(WaitFor([] { return !fmMain->NetProc; }, 10000));
         break;
