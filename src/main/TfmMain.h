@@ -508,7 +508,11 @@ public:
 
     template <class Self, class F> static bool VisitOpenLink(Self& self, F&& f);
 
-    // ---- members, all zero, false or empty at allocation
+    // ---- members, all zero, false or empty at allocation. Grouped by the
+    // part that writes them; the others only read them.
+
+    // Links and their transports (MainConnection.cpp opens and closes the
+    // links; MainTransport.cpp feeds them).
     // Written on the main thread under HidDeviceMutex; the USB writer reads it
     // on the worker under the same mutex.
     std::shared_ptr<LHidDevice> HidDevice;
@@ -516,46 +520,50 @@ public:
     LCommProc* CommProc = nullptr;
     LNetProc* NetProc = nullptr;
     QString ComPortName;
-    int DeviceAddress = 0;
-    int UnitScanCount = 0;
-    int UnitsAnswered = 0;
-    std::uint8_t Connecting = 0;
-    std::uint8_t Linked = 0;
-    int TransferState = 0;
-    int RepeatTag = 0;
-    int FileLoadMark = 0;
-    int UploadSlot = 0;
-    int DownloadSlot = 0;
-    int UnitFileImages = 0;
-    int DownloadBlock = 0;
-    QByteArray UnitFileHeader;
-    int LinkIdleTicks = 0;
-    int LinkIdleLimit = 0;
-    std::uint8_t Online = 0;
-    // The operator chose the demonstration mode; cleared when a unit answers.
-    bool Demonstration = false;
-    int CurrentPage = 0;
-    int CurrentPreset = 0;
-    std::uint8_t SuppressSend = 0;
-    std::uint8_t ExitConfirmed = 0;
-    std::uint8_t ShowReverbCurve = 0;
-    std::uint8_t ShowMicBCurve = 0;
-    std::uint32_t UnitIp = 0;
-    // Written by the network worker, read by the main thread; guarded by NetFrameMutex.
-    QByteArray LastNetFrame;
-    bool AutoIp = false;
-    int MicABMode = 0;
-    bool UsbIpQuery = false;
-    bool UsbIpApplied = false;
-    std::uint32_t ReportedUnitIp = 0;
-    std::unique_ptr<LUnitControl> UnitControl;
-    // Curve calculators: 0..8 by channel, 9..11 the volume page's views.
-    std::array<std::unique_ptr<Plot>, 12> FPlots;
-    // Test hook: every command the send routine is handed.
-    std::function<void(const LCmd&, bool force, bool framed)> OnSendCommand;
     // The network link's target (the socket client's address and port).
     QString NetAddress;
     int NetPort = 0;
+    // Written by the network worker, read by the main thread; guarded by NetFrameMutex.
+    QByteArray LastNetFrame;
+    // Test hook: every command the send routine is handed.
+    std::function<void(const LCmd&, bool force, bool framed)> OnSendCommand;
+
+    // The connection's state (MainConnection.cpp; the meters note the
+    // address a USB unit reports, MainMeters.cpp).
+    int DeviceAddress = 0;
+    int UnitsAnswered = 0;
+    std::uint8_t Connecting = 0;
+    std::uint8_t Linked = 0;
+    std::uint8_t Online = 0;
+    // The operator chose the demonstration mode; cleared when a unit answers.
+    bool Demonstration = false;
+    int LinkIdleTicks = 0;
+    int LinkIdleLimit = 0;
+    std::uint32_t UnitIp = 0;
+    bool AutoIp = false;
+    bool UsbIpApplied = false;
+    std::uint32_t ReportedUnitIp = 0;
+
+    // Transfers (MainTransfers.cpp; the chain keeps its own steps).
+    int TransferState = 0;
+    int FileLoadMark = 0;
+
+    // Pages and strips (MainPages.cpp, MainStrips*.cpp, MainEffects.cpp).
+    int CurrentPage = 0;
+    int CurrentPreset = 0;
+    int RepeatTag = 0;
+    int MicABMode = 0;
+    std::uint8_t ShowReverbCurve = 0;
+    std::uint8_t ShowMicBCurve = 0;
+
+    // The fill and the exit (TfmMain.cpp).
+    std::uint8_t SuppressSend = 0;
+    std::uint8_t ExitConfirmed = 0;
+
+    // The model, and the curve calculators the EQ part draws from
+    // (MainEq*.cpp): 0..8 by channel, 9..11 the volume page's views.
+    std::unique_ptr<LUnitControl> UnitControl;
+    std::array<std::unique_ptr<Plot>, 12> FPlots;
 
     // Outer size minus client size of the window the layout was made for.
     static constexpr int FrameWidth = 6;
