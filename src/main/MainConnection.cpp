@@ -187,6 +187,8 @@ void TfmMain::DropLinks() {
     Connecting = 0;
     Online = 0;
     Linked = 0;
+    // A store cut short is put back now, before the next connection fills the model.
+    TransfersLinkLost();
 }
 
 // ------------------------------------------------------------------ received frames
@@ -381,6 +383,8 @@ void TfmMain::Disconnect() {
     Connecting = 0;
     Online = 0;
     Linked = 0;
+    // A drag or hold under way ends with its link: its value goes to the model.
+    EndInteraction();
     TransfersLinkLost();
     // Nothing of the handshake may show up after the link is gone.
     StopTimer(Find<QTimer>("tmProcessShow"));
