@@ -1,5 +1,6 @@
 #include "support/LiveWindow.h"
 
+#include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmProcess.h"
 #include "main/MainApplication.h"
 #include "main/MainWindows.h"
@@ -64,6 +65,33 @@ bool LiveWindowTest::Connect() {
     return WaitFor([] {
         return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() && !fmProcess->isVisible();
     });
+}
+
+namespace {
+bool Filled() {
+    return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() && !fmProcess->isVisible() &&
+           !(fmNetwork && fmNetwork->isVisible());
+}
+} // namespace
+
+bool LiveWindowTest::ConnectSerial() {
+    if (!pty.IsOpen() && !pty.Open())
+        return false;
+    fmMain->DeviceAddress = 1;
+    fmMain->SetComPortName("ttySIM0", pty.SlavePath());
+    fmMain->ConnectCom();
+    return WaitFor(Filled);
+}
+
+bool LiveWindowTest::SearchAgain() {
+    fmMain->UnitIp = 0x7F000001;
+    fmMain->NetAddress = "127.0.0.1";
+    fmMain->NetPort = server.Port();
+    fmMain->AutoIp = false;
+    if (!WaitFor([] { return fmNetwork->btnOK->isEnabled(); }))
+        return false;
+    fmNetwork->btnOK->Click();
+    return WaitFor(Filled);
 }
 
 void LiveWindowTest::Settle() {

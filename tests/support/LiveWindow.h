@@ -21,6 +21,11 @@ protected:
 
     // The network link to the unit, through the whole handshake and fill.
     bool Connect();
+    // The serial link, on a pseudo-terminal the unit hangs up when its link drops.
+    bool ConnectSerial();
+    // The connection as the operator makes it from the connect dialog's
+    // search (the unit's network address is known): for a dialog's script.
+    bool SearchAgain();
     // Spins the event loop until pred holds.
     static bool WaitFor(const std::function<bool()>& pred, int ms = 20000);
     // Lets queued frames reach the unit and its replies come back.
@@ -35,4 +40,5 @@ protected:
     NestedModalPresenter presenter;
     SimUnit unit;
     SimTcpServer server{unit};
+    SimPty pty{unit};
 };
