@@ -94,14 +94,20 @@ TEST_P(InterruptedHold, TheValueShownIsSentOnce) {
         break;
     }
     Settle();
-    // The release that comes back later, if any, sends nothing more.
-    if (c.way != Way::ModalWindow) {
+    // The release goes where the input is now: the other window, or the
+    // slider itself for a button (it keeps the pointer) and nothing more goes out.
+    if (c.way == Way::Deactivation) {
+        if (c.mouse)
+            QTest::mouseRelease(other.get(), Qt::LeftButton);
+        else
+            QTest::keyRelease(other.get(), Qt::Key_Up);
         other.reset();
         fmMain->activateWindow();
+    } else if (c.way == Way::FocusOut) {
         if (c.mouse)
             QTest::mouseRelease(s, Qt::LeftButton);
         else
-            QTest::keyRelease(s, Qt::Key_Up);
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Up);
     }
     Settle();
     EXPECT_EQ(s->Position(), shown);
