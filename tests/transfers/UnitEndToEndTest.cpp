@@ -13,6 +13,7 @@
 #include "protocol/Commands.h"
 #include "protocol/UnitFile.h"
 #include "support/SimTransports.h"
+#include "support/ModalLoops.h"
 #include "support/SimUnit.h"
 
 #include <QCoreApplication>
@@ -26,23 +27,9 @@
 
 namespace {
 
-// A modal progress window runs its own loop until its callers close it, as
-// the real one does; every other modal window returns at once.
-struct ModalLoopPresenter : LPresenter {
-    QStringList modal;
-    int ShowModal(QWidget* w) override {
-        modal << w->objectName();
-        if (w != fmProcess)
-            return 0;
-        w->show();
-        QElapsedTimer t;
-        t.start();
-        while (w->isVisible() && t.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        return 0;
-    }
-    void Show(QWidget* w) override { w->show(); }
-};
+// Every modal window runs its own loop as in the program; the progress
+// window stays until its callers close it, the others are dismissed.
+using ModalLoopPresenter = NestedModalPresenter;
 
 struct FileChoices : LFilePresenter {
     QString open, save;
