@@ -123,13 +123,13 @@ TEST_P(InterruptedHold, TheValueShownIsSentOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, InterruptedHold,
-    ::testing::Values(
-        HoldCase{"isDelayOut2", "rzbMenuOut2", MCS_DELAY, true, Way::ModalWindow,
-                 [](const SimBytes& p) { return p.size() > 0 && p[0] == 4 ? Word(p, 1) : -1; }},
-        HoldCase{"isRvbPreDelay", "rzbMenuOut5", MCS_RVB_PREDLY, false, Way::Deactivation,
-                 [](const SimBytes& p) { return p.empty() ? -1 : int(p[0]); }},
-        HoldCase{"isEchoDelay", "rzbMenuOut5", MCS_ECHO, true, Way::FocusOut,
-                 [](const SimBytes& p) { return Word(p, 2); }},
-        HoldCase{"isLDelayOut1", "rzbMenuOut1", MCS_DELAY, false, Way::ModalWindow,
-                 [](const SimBytes& p) { return p.size() > 0 && p[0] == 9 ? Word(p, 1) : -1; }}),
+    ::testing::Values(HoldCase{"isDelayOut2", "rzbMenuOut2", MCS_DELAY, true, Way::ModalWindow,
+                               [](const SimBytes& p) { return p.size() > 0 && p[0] == 4 ? Word(p, 1) : -1; }},
+                      HoldCase{"isRvbPreDelay", "rzbMenuOut5", MCS_RVB_PREDLY, false, Way::Deactivation,
+                               [](const SimBytes& p) { return p.empty() ? -1 : int(p[0]); }},
+                      HoldCase{"isEchoDelay", "rzbMenuOut5", MCS_ECHO, true, Way::FocusOut,
+                               [](const SimBytes& p) { return Word(p, 2); }},
+                      HoldCase{
+                          "isLDelayOut1", "rzbMenuOut1", MCS_DELAY, false, Way::ModalWindow,
+                          [](const SimBytes& p) { return p.size() > 0 && p[0] == 9 ? Word(p, 1) : -1; }}),
     [](const ::testing::TestParamInfo<HoldCase>& i) { return std::string(i.param.slider); });

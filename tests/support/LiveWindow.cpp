@@ -34,7 +34,6 @@ void LiveWindowTest::SetUp() {
     fmMain->Terminate = [] {};
     if (auto* t = fmMain->Find<QTimer>("tmStartConnect"))
         t->stop();
-    fmMain->Language = "English";
     ASSERT_TRUE(server.Listen());
 }
 
@@ -52,10 +51,10 @@ bool LiveWindowTest::WaitFor(const std::function<bool()>& pred, int ms) {
     return pred();
 }
 
-bool LiveWindowTest::Connect() {
+bool LiveWindowTest::Connect(SimTcpServer& to) {
     fmMain->UnitIp = 0x7F000001;
     fmMain->NetAddress = "127.0.0.1";
-    fmMain->NetPort = server.Port();
+    fmMain->NetPort = to.Port();
     fmMain->AutoIp = false;
     fmMain->DeviceAddress = 1;
     fmMain->ActivateNetLink();

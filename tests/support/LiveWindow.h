@@ -20,7 +20,8 @@ protected:
     void TearDown() override;
 
     // The network link to the unit, through the whole handshake and fill.
-    bool Connect();
+    bool Connect() { return Connect(server); }
+    static bool Connect(SimTcpServer& to);
     // The serial link, on a pseudo-terminal the unit hangs up when its link drops.
     bool ConnectSerial();
     // The connection as the operator makes it from the connect dialog's

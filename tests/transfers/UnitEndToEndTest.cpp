@@ -12,8 +12,8 @@
 #include "platform/LClientSocket.h"
 #include "protocol/Commands.h"
 #include "protocol/UnitFile.h"
+#include "support/LiveWindow.h"
 #include "support/SimTransports.h"
-#include "support/ModalLoops.h"
 #include "support/SimUnit.h"
 
 #include <QCoreApplication>
@@ -27,10 +27,6 @@
 
 namespace {
 
-// Every modal window runs its own loop as in the program; the progress
-// window stays until its callers close it, the others are dismissed.
-using ModalLoopPresenter = NestedModalPresenter;
-
 struct FileChoices : LFilePresenter {
     QString open, save;
     QStringList messages;
@@ -39,14 +35,6 @@ struct FileChoices : LFilePresenter {
     QString ChooseFolder() override { return {}; }
     void ShowMessage(const QString& text) override { messages << text; }
 };
-
-template <class Pred> bool WaitFor(Pred pred, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return pred();
-}
 
 SimBytes SomeImage(std::uint8_t seed) {
     SimBytes img = SimUnit::DefaultImage();
@@ -63,41 +51,19 @@ ByteSeq ReadAll(const QString& path) {
     return ByteSeq(b.begin(), b.end());
 }
 
-class UnitEndToEnd : public ::testing::Test {
+class UnitEndToEnd : public LiveWindowTest {
 protected:
     void SetUp() override {
-        TestApp();
         qputenv("KQS_UNIT_ADDRESS", "127.0.0.1:1");
-        SetPresenter(&presenter);
-        CreateWindows();
-        fmMain->Terminate = [] {};
-        fmMain->Find<QTimer>("tmStartConnect")->stop();
+        LiveWindowTest::SetUp();
         fmMain->SetTransferFilePresenter(&files);
         ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override {
-        fmMain->Disconnect();
-        DestroyWindows();
-        SetPresenter(nullptr);
+        LiveWindowTest::TearDown();
         qunsetenv("KQS_UNIT_ADDRESS");
     }
-    // The network link to a unit on loopback, through the whole handshake.
-    bool Connect(SimTcpServer& server) {
-        fmMain->UnitIp = 0x7F000001;
-        fmMain->NetAddress = "127.0.0.1";
-        fmMain->NetPort = server.Port();
-        fmMain->AutoIp = false;
-        fmMain->DeviceAddress = 1;
-        fmMain->ActivateNetLink();
-        if (!WaitFor([] { return fmMain->ClientSocket->Connected(); }))
-            return false;
-        fmMain->ConnectNet();
-        return WaitFor([] {
-            return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
-                   !fmProcess->isVisible();
-        });
-    }
-    bool Connect() { return server.Listen() && Connect(server); }
+    using LiveWindowTest::Connect;
     QString Label(const char* name) { return fmMain->Find<LLabel>(name)->Caption(); }
     ByteSeq ModelImage() {
         const auto b = fmMain->UnitControl->Image().Bytes();
@@ -105,11 +71,8 @@ protected:
     }
     static ByteSeq Part(const SimBytes& s) { return ByteSeq(s.begin() + 1, s.begin() + 1568); }
 
-    ModalLoopPresenter presenter;
     FileChoices files;
     QTemporaryDir dir;
-    SimUnit unit;
-    SimTcpServer server{unit};
 };
 
 } // namespace
