@@ -290,8 +290,8 @@ void TfmMain::PendEqEdit(int c, int kind, float freq, double q, double gain) {
 void TfmMain::tmEqCurveTimer() {
     if (auto* t = Find<QTimer>("tmEqCurve"))
         t->stop();
-    // Taken first: a table write below may pend nothing, but a nested
-    // handler must never see a half-applied list.
+    // Taken first: an edit pended while these are applied waits for the
+    // next tick instead of changing the list under the loop.
     const std::vector<TEqPendingEdit> edits = std::move(FPendingEq);
     FPendingEq.clear();
     for (const TEqPendingEdit& e : edits) {
