@@ -12,8 +12,13 @@ int main(int argc, char** argv) {
     try {
         // The application title; the task-bar entry is the main window's own.
         app.setApplicationName("kqs-editor");
+        // Ties the windows to the installed desktop entry and its icon.
+        app.setDesktopFileName("kqs-editor");
         PrepareApplication(app);
         LSingleInstance guard;
+        // A second copy hands over before anything of it shows.
+        if (!guard.Claim())
+            return 0;
         LSplash splash;
         splash.show();
         app.processEvents();

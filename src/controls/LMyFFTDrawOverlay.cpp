@@ -12,7 +12,19 @@
 
 namespace {
 
-const QColor FillColor(128, 128, 128, 30);
+// The fill was meant as grey 128 at alpha 30, laid on three times each time
+// the graph reached the screen (both label layers, then the plot layer). It is
+// painted once now, so it takes the opacity of those three coats:
+// 1 - (1 - 30/255)^3, about 80 of 255.
+constexpr int FillCoatAlpha = 30;
+constexpr int FillCoats = 3;
+constexpr int FillAlpha() {
+    double clear = 1.0;
+    for (int i = 0; i < FillCoats; ++i)
+        clear *= 1.0 - FillCoatAlpha / 255.0;
+    return static_cast<int>((1.0 - clear) * 255.0 + 0.5);
+}
+const QColor FillColor(128, 128, 128, FillAlpha());
 
 void TextOut(QPainter& p, int x, int y, const QString& text) {
     p.drawText(x, y + p.fontMetrics().ascent(), text);
@@ -141,10 +153,11 @@ void LMyFFTDraw::PaintMarker(QPainter& p, double sx, double sy, int kind, int in
         return;
     const int l = GraphPixel(sx - 3), t = GraphPixel(sy - 3), r = GraphPixel(sx + 3), b = GraphPixel(sy + 3);
     const QRectF box(l, t, r - l - 1, b - t - 1);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(color, penWidth));
-    p.setBrush(QBrush(color.darker(200), Qt::CrossPattern));
     const bool circle = kind == CircleNumber || kind == CircleL || kind == CircleM || kind == CircleH;
+    // A wide pen's default bevelled corners round a small square off: squares get sharp corners.
+    p.setRenderHint(QPainter::Antialiasing, circle);
+    p.setPen(QPen(color, penWidth, Qt::SolidLine, Qt::SquareCap, circle ? Qt::RoundJoin : Qt::MiterJoin));
+    p.setBrush(QBrush(color.darker(200), Qt::CrossPattern));
     if (circle)
         p.drawEllipse(box);
     else

@@ -452,10 +452,11 @@ void TMyPEQGain::SetEqParamValue(int row, double frequency, double qIndex, doubl
     r.freqPos = PeqFreqPosition(frequency);
     r.freq->setText(PeqFreqText(r.freqPos));
     r.gainPos = PeqGainPosition(gain);
-    r.gain->setText(PeqGainText(gain));
+    r.gain->setText(PeqGainText(gain >= -12 && gain <= 12 ? gain : PeqGainOfPosition(r.gainPos)));
     {
+        // A type beyond the list shows as its last entry, as the curve draws it.
         const QSignalBlocker block(r.type);
-        r.type->setCurrentIndex(type >= 0 && type < r.type->count() ? type : -1);
+        r.type->setCurrentIndex(type >= 0 ? std::min(type, int(r.type->count()) - 1) : -1);
     }
     r.bypassFlag = bypass ? 1 : 0;
     r.qPos = PeqQPosition(qIndex);

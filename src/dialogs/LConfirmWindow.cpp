@@ -25,27 +25,42 @@ LConfirmWindow::LConfirmWindow(const QString& name, const QString& labelName, co
     }
 }
 
+void LConfirmWindow::SetSign(Sign sign) {
+    if (sign == FSign)
+        return;
+    FSign = sign;
+    update();
+}
+
 void LConfirmWindow::paintEvent(QPaintEvent* e) {
     LSecondaryWindow::paintEvent(e);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    // The sign: a lit ring with a question mark.
+    // The sign: a lit ring with a question mark, an "i" or, in red, an "!".
+    const bool error = FSign == Sign::Error;
+    const QColor ringColour = error ? QColor(0xe8, 0x4a, 0x3c) : Theme::Accent;
+    const QColor markColour = error ? QColor(0xff, 0xb0, 0xa8) : Theme::Value;
     const QRectF ring(22, 26, 44, 44);
     QRadialGradient g(ring.center(), 26);
-    g.setColorAt(0, QColor(0x2f, 0xb8, 0xe8, 90));
-    g.setColorAt(1, QColor(0x2f, 0xb8, 0xe8, 0));
+    QColor glow = ringColour;
+    glow.setAlpha(90);
+    g.setColorAt(0, glow);
+    glow.setAlpha(0);
+    g.setColorAt(1, glow);
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawEllipse(ring.adjusted(-6, -6, 6, 6));
-    p.setPen(QPen(Theme::Accent, 2.5));
-    p.setBrush(QColor(0x10, 0x1c, 0x26));
+    p.setPen(QPen(ringColour, 2.5));
+    p.setBrush(error ? QColor(0x26, 0x12, 0x10) : QColor(0x10, 0x1c, 0x26));
     p.drawEllipse(ring);
     QFont f = font();
     f.setBold(true);
     f.setPixelSize(26);
+    if (FSign == Sign::Info)
+        f.setFamily("DejaVu Serif");
     p.setFont(f);
-    p.setPen(Theme::Value);
-    p.drawText(ring, Qt::AlignCenter, "?");
+    p.setPen(markColour);
+    p.drawText(ring, Qt::AlignCenter, FSign == Sign::Question ? "?" : FSign == Sign::Info ? "i" : "!");
     p.setPen(QPen(Theme::Border, 1));
     p.drawLine(QPointF(14, 92.5), QPointF(width() - 14, 92.5));
 }

@@ -101,9 +101,13 @@ void LDocWindow::FormResize() {
         right = std::max(right, w->geometry().right() + 1);
         bottom = std::max(bottom, w->geometry().bottom() + 1);
     }
-    // At least the visible area, so that no strip of another colour shows.
-    const QSize viewport = FScroll->viewport()->size();
-    FContent->resize(std::max(right + 10, viewport.width()), std::max(bottom + 10, viewport.height()));
+    // At least the visible area, so that no strip of another colour shows;
+    // that area is the window's less the vertical bar a long page needs (the
+    // viewport's own size lags behind until the window is laid out).
+    const QSize room = FScroll->maximumViewportSize();
+    const int w =
+        room.width() - (bottom + 10 > room.height() ? FScroll->verticalScrollBar()->sizeHint().width() : 0);
+    FContent->resize(std::max(right + 10, w), std::max(bottom + 10, room.height()));
 }
 
 bool LDocWindow::FormKeyDown(int key) {

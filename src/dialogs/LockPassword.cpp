@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-std::optional<std::string> LockPasswordFromText(const QString& text) {
-    if (text.size() != LockPasswordLength)
+#include <algorithm>
+
+std::optional<std::string> LockPasswordFromText(const QString& text, int minLength) {
+    if (text.size() < std::max(1, minLength) || text.size() > LockPasswordLength)
         return std::nullopt;
     std::string bytes;
     for (QChar c : text) {
@@ -18,6 +20,7 @@ std::optional<std::string> LockPasswordFromText(const QString& text) {
             return std::nullopt;
         bytes.push_back(static_cast<char>(u >= 'a' && u <= 'z' ? u - 'a' + 'A' : u));
     }
+    bytes.resize(LockPasswordLength, '\0');
     return bytes;
 }
 
@@ -28,9 +31,17 @@ QString DefaultLockPassword() {
     return QString::fromLatin1(FactoryLockPassword);
 }
 
-QString PasswordFormText() {
+QString PasswordFormText(int minLength) {
+    if (minLength < LockPasswordLength)
+        return LSecondaryWindow::OwnText("The password has 1 to 4 characters (letters, digits, signs).",
+                                         "密码须为1至4个字符（字母、数字或符号）。");
     return LSecondaryWindow::OwnText("The password has exactly 4 characters (letters, digits, signs).",
                                      "密码须为4个字符（字母、数字或符号）。");
+}
+
+QString PasswordMismatchText() {
+    return LSecondaryWindow::OwnText("The two entries differ: type the password again.",
+                                     "两次输入的密码不一致，请重新输入。");
 }
 
 void ShowLockMessage(const QString& text, bool info) {

@@ -1,6 +1,7 @@
 #pragma once
-// The operation lock's password: four printable ASCII characters, letters in
-// upper case, exactly the four bytes the unit compares.
+// The operation lock's password: up to four printable ASCII characters,
+// letters in upper case, sent as the four bytes the unit compares (a shorter
+// password padded with zero bytes, as the unit pads it).
 #include <QString>
 
 #include <functional>
@@ -9,9 +10,12 @@
 
 inline constexpr int LockPasswordLength = 4;
 
-// The four bytes to send, or nothing when the text is not four printable
-// ASCII characters. Letters become upper case.
-[[nodiscard]] std::optional<std::string> LockPasswordFromText(const QString& text);
+// The four bytes to send, or nothing when the text is not minLength to four
+// printable ASCII characters. Letters become upper case.
+[[nodiscard]] std::optional<std::string> LockPasswordFromText(const QString& text,
+                                                              int minLength = LockPasswordLength);
+// A unit may hold a password of one to four bytes; the unlock box takes them all.
+inline constexpr int UnlockPasswordMinLength = 1;
 
 // The password the lock-setup dialog suggests: KQS_LOCK_PASSWORD when it is a
 // valid password, else the unit's own default.
@@ -21,7 +25,9 @@ inline constexpr const char* FactoryLockPassword = "9071";
 inline constexpr const char* PasswordErrorText = "Password Error!!";
 inline constexpr const char* CheckTimeOutText = "Check Time Out!";
 // Why an entry was refused, in the language in force.
-[[nodiscard]] QString PasswordFormText();
+[[nodiscard]] QString PasswordFormText(int minLength = LockPasswordLength);
+// The lock setup's two entries differ.
+[[nodiscard]] QString PasswordMismatchText();
 
 class LCmd;
 
@@ -32,6 +38,9 @@ struct LockDialogHost {
     std::function<int()> GetDeviceAddress;
     // Enables the main window's tmDisconnect.
     std::function<void()> EnableDisconnect;
+    // Holds the level requests (true) so that nothing queues ahead of a
+    // lock command, and lets them go again (false).
+    std::function<void(bool hold)> HoldLevels;
     // A message to the operator (information icon when info is set).
     std::function<void(const QString& text, bool info)> Message;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A new network address for the unit itself.
 #include "dialogs/LIpAddressDialog.h"
+#include "protocol/NetAddress.h"
 
 class TfmChangeIp : public LIpAddressDialog {
     Q_OBJECT
@@ -13,9 +14,9 @@ public:
 
 protected:
     bool TakeAddress(std::uint32_t ip) override;
-    // No unit may be given the null or the broadcast address: it could not
-    // be reached again.
-    bool Acceptable(std::uint32_t ip) const override { return ip != 0 && ip != 0xFFFFFFFFu; }
+    // The main window sends only an address the unit could be reached at
+    // again; anything else is refused here, where the operator sees why.
+    bool Acceptable(std::uint32_t ip) const override { return IsUsableUnicastIp(ip); }
 };
 
 inline TfmChangeIp* fmChangeIp = nullptr;

@@ -26,7 +26,7 @@ void TfmFactory::btnOKClick() {
     // The unit may have gone while the question was open.
     if (!fmMain->Online) {
         if (fmInformation) {
-            fmInformation->lbMessage->SetCaption(Sid("SID_INFO_CON_FIRST"));
+            fmInformation->SetMessage(Sid("SID_INFO_CON_FIRST"), TfmInformation::Sign::Info);
             Presenter().ShowModal(fmInformation);
         }
         return;

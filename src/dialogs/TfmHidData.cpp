@@ -4,20 +4,28 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 TfmHidData::TfmHidData(QWidget* parent) : LSecondaryWindow("fmHidData", parent) {
     setWindowTitle("Hid Data");
     resize(1012, 541);
     hbHidData = new QListWidget(this);
     hbHidData->setObjectName("hbHidData");
-    hbHidData->setGeometry(8, 8, 996, 489);
     hbHidData->setUniformItemSizes(true);
     QFont mono("Monospace");
     mono.setStyleHint(QFont::TypeWriter);
     hbHidData->setFont(mono);
     bnClear = new QPushButton("Clear", this);
     bnClear->setObjectName("bnClear");
-    bnClear->setGeometry(912, 505, 92, 28);
+    bnClear->setMinimumSize(92, 28);
+    // The list takes every resize; the button keeps the bottom right corner.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(hbHidData, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bnClear);
+    layout->addLayout(buttons);
     connect(bnClear, &QPushButton::clicked, this, [this] { bnClearClick(bnClear); });
 }
 

@@ -7,6 +7,10 @@ class TfmInformation : public LConfirmWindow {
 public:
     explicit TfmInformation(QWidget* parent = nullptr);
     void FormShow() override;
+    // The text and the sign for its kind: an error or a piece of information.
+    void SetMessage(const QString& text, Sign sign);
+    // The sign for a message id: the error ids carry "ERROR".
+    static Sign SignOf(const QString& sid);
     LLabel* lbMessage = nullptr;
 };
 

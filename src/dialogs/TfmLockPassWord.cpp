@@ -55,9 +55,9 @@ void TfmLockPassWord::Message(const QString& text, bool info) {
 }
 
 void TfmLockPassWord::RzBmpButton1Click() {
-    const auto password = LockPasswordFromText(edName->text());
+    const auto password = LockPasswordFromText(edName->text(), UnlockPasswordMinLength);
     if (!password) {
-        Message(PasswordFormText(), true);
+        Message(PasswordFormText(UnlockPasswordMinLength), true);
         ResetEntry();
         return;
     }

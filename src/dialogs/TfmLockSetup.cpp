@@ -4,18 +4,32 @@
 #include "platform/Controls.h"
 #include "protocol/Commands.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 TfmLockSetup::TfmLockSetup(QWidget* parent) : LSecondaryWindow("fmLockSetup", parent) {
-    setFixedSize(300, 130);
+    setFixedSize(300, 190);
     lblLockPassword = new LLabel(this);
     lblLockPassword->setObjectName("lblLockPassword");
     lblLockPassword->setGeometry(20, 24, 140, 24);
-    edName = NewLockPasswordBox(this, [this] { RzBmpButton1Click(); });
+    edName = NewLockPasswordBox(this, [this] { edConfirm->setFocus(); });
     edName->setGeometry(170, 24, 100, 24);
-    btnOK = MakeButton(this, "btnOK", QString(), QRect(60, 80, 80, 30));
+    lblConfirm = new LLabel(this);
+    lblConfirm->setObjectName("lblConfirm");
+    lblConfirm->setGeometry(20, 58, 140, 24);
+    edConfirm = NewLockPasswordBox(this, [this] { RzBmpButton1Click(); });
+    edConfirm->setObjectName("edConfirm");
+    edConfirm->setGeometry(170, 58, 100, 24);
+    cbShow = new QCheckBox(this);
+    cbShow->setObjectName("cbShow");
+    cbShow->setGeometry(170, 90, 120, 22);
+    connect(cbShow, &QCheckBox::toggled, this, [this](bool shown) {
+        for (QLineEdit* ed : {edName, edConfirm})
+            ed->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    btnOK = MakeButton(this, "btnOK", QString(), QRect(60, 140, 80, 30));
     btnOK->OnClick = [this](QObject*) { RzBmpButton1Click(); };
-    btnExit = MakeButton(this, "btnExit", QString(), QRect(160, 80, 80, 30));
+    btnExit = MakeButton(this, "btnExit", QString(), QRect(160, 140, 80, 30));
     btnExit->OnClick = [this](QObject*) { btnExitClick(); };
     UseClock(TimerClock::System());
 }
@@ -33,43 +47,94 @@ void TfmLockSetup::FormShow() {
     lblLockPassword->SetCaption(Sid("SID_LOCK_PASSWORD"));
     btnOK->SetCaption(Sid("SID_EXIT_OK"));
     btnExit->SetCaption(Sid("SID_EXIT_CANCEL"));
+    lblConfirm->SetCaption(OwnText("Confirm", "确认密码"));
+    cbShow->setText(OwnText("Show", "显示密码"));
+    cbShow->setChecked(false);
     tmClose->SetEnabled(false);
-    // The suggestion is shown masked like any password.
+    // The suggestion is masked like any password; the confirmation is typed.
     edName->setText(DefaultLockPassword());
+    edConfirm->clear();
     edName->setFocus();
     edName->selectAll();
 }
 
 void TfmLockSetup::RzBmpButton1Click() {
-    if (tmClose->Enabled())
-        return; // already sent; the dialog is closing
+    if (Waiting_)
+        return; // already sent; the dialog closes on the answer
     const auto password = LockPasswordFromText(edName->text());
-    if (!password) {
+    const bool same = edConfirm->text().toUpper() == edName->text().toUpper();
+    if (!password || !same) {
+        const QString why = password ? PasswordMismatchText() : PasswordFormText();
         if (Host.Message)
-            Host.Message(PasswordFormText(), true);
+            Host.Message(why, true);
         else
-            ShowLockMessage(PasswordFormText(), true);
-        edName->setFocus();
-        edName->selectAll();
+            ShowLockMessage(why, true);
+        QLineEdit* back = password ? edConfirm : edName;
+        back->setFocus();
+        back->selectAll();
         return;
     }
     const int addr = Host.GetDeviceAddress ? Host.GetDeviceAddress() : 0;
+    Waiting_ = true;
+    Confirmed_ = false;
+    Ticks_ = 0;
+    if (Host.HoldLevels)
+        Host.HoldLevels(true);
     if (Host.SendCommand)
         Host.SendCommand(CM_MCS_SET_LOCK(static_cast<std::uint8_t>(addr), *password), true);
     tmClose->SetEnabled(true);
 }
 
 void TfmLockSetup::btnExitClick() {
-    if (tmClose->Enabled())
-        return; // the lock is on its way; the connection is dropped next
+    if (Waiting_)
+        return; // the lock is on its way; its answer decides
     edName->clear();
+    edConfirm->clear();
     done(QDialog::Rejected);
 }
 
-void TfmLockSetup::tmCloseTimer() {
+void TfmLockSetup::OnLockReply() {
+    if (Waiting_)
+        Confirmed_ = true;
+}
+
+void TfmLockSetup::EndWait() {
     tmClose->SetEnabled(false);
-    if (Host.EnableDisconnect)
-        Host.EnableDisconnect();
+    Waiting_ = false;
     edName->clear();
-    done(QDialog::Accepted);
+    edConfirm->clear();
+}
+
+void TfmLockSetup::Abandon() {
+    if (!Waiting_)
+        return;
+    EndWait();
+    if (isVisible())
+        done(QDialog::Rejected);
+}
+
+void TfmLockSetup::tmCloseTimer() {
+    if (!Waiting_) {
+        tmClose->SetEnabled(false);
+        return;
+    }
+    if (Confirmed_) {
+        EndWait();
+        // The connection is dropped only behind a lock the unit has taken.
+        if (Host.EnableDisconnect)
+            Host.EnableDisconnect();
+        done(QDialog::Accepted);
+        return;
+    }
+    if (++Ticks_ <= ConfirmTickLimit)
+        return;
+    EndWait();
+    if (Host.HoldLevels)
+        Host.HoldLevels(false);
+    done(QDialog::Rejected);
+    // The unit is not locked: the operator must not believe it is.
+    if (Host.Message)
+        Host.Message(CheckTimeOutText, false);
+    else
+        ShowLockMessage(CheckTimeOutText, false);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The lock-setup dialog: sends a new lock password to the unit, then drops
-// the connection.
+// The lock-setup dialog: sends a new lock password to the unit and, once the
+// unit has answered it, drops the connection. A lock the unit does not
+// confirm in time is reported and the connection stays.
 #include "dialogs/LSecondaryWindow.h"
 #include "dialogs/LockPassword.h"
 #include "platform/LTimer.h"
@@ -9,6 +10,7 @@
 
 class LBmpButton;
 class LLabel;
+class QCheckBox;
 class QLineEdit;
 
 class TfmLockSetup : public LSecondaryWindow {
@@ -24,15 +26,33 @@ public:
     void RzBmpButton1Click();
     void btnExitClick();
     void tmCloseTimer();
+    // The unit answered the lock command.
+    void OnLockReply();
+    // The link went while the lock waited for its answer.
+    void Abandon();
+    // Polls (100 ms each) the answer may take: the lock can wait behind a
+    // level request and its resends.
+    static constexpr int ConfirmTickLimit = 100;
 
     LLabel* lblLockPassword = nullptr;
     QLineEdit* edName = nullptr;
+    // One typo would lock the unit with a password nobody knows: the operator
+    // types it twice, or shows what was typed.
+    LLabel* lblConfirm = nullptr;
+    QLineEdit* edConfirm = nullptr;
+    QCheckBox* cbShow = nullptr;
     LBmpButton* btnOK = nullptr;
     LBmpButton* btnExit = nullptr;
     std::unique_ptr<LTimer> tmClose;
 
 protected:
     void reject() override { btnExitClick(); }
+
+private:
+    void EndWait();
+    bool Waiting_ = false;
+    bool Confirmed_ = false;
+    int Ticks_ = 0;
 };
 
 inline TfmLockSetup* fmLockSetup = nullptr;

@@ -2,10 +2,12 @@
 
 #include "dialogs/DialogBuild.h"
 #include "dialogs/LPresetList.h"
+#include "dialogs/TfmInformation.h"
 #include "dialogs/TfmRecallPreset.h"
 #include "dialogs/TfmStorePreset.h"
 #include "platform/AnsiText.h"
 #include "platform/Controls.h"
+#include "platform/ControlsPresenter.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -96,7 +98,7 @@ void TfmStoreName::reject() {
 }
 
 void TfmStoreName::btnOKClick() {
-    const QByteArray name = PresetNameBytes(WideToAnsi(edName->text()));
+    const QByteArray name = PresetNameBytes(WideToAnsiCut(edName->text(), LPresetList::NameLength));
     edName->setText(AnsiToWide(name));
     IPresetHost* host = PresetHost();
     if (host)
@@ -109,13 +111,19 @@ void TfmStoreName::btnOKClick() {
         done(QDialog::Accepted);
         if (fmStorePreset)
             fmStorePreset->done(QDialog::Accepted);
-        // A store the unit did not take renames nothing.
-        if (host && host->StorePreset(index, name)) {
-            if (fmRecallPreset)
-                fmRecallPreset->SetPresetName(index + 1, name);
-            if (fmStorePreset)
-                fmStorePreset->SetPresetName(index, name);
+        if (!online) {
+            if (host && host->IsDemonstration()) {
+                RenameRows(index, name);
+            } else if (fmInformation) {
+                // Nothing can be stored without a unit; say so rather than do nothing.
+                fmInformation->SetMessage(Sid("SID_INFO_CON_FIRST"), TfmInformation::Sign::Info);
+                Presenter().ShowModal(fmInformation);
+            }
+            return;
         }
+        // A store the unit did not take renames nothing.
+        if (host && host->StorePreset(index, name))
+            RenameRows(index, name);
         return;
     }
     if (online && fmRecallPreset)
@@ -125,6 +133,13 @@ void TfmStoreName::btnOKClick() {
         fmRecallPreset->done(QDialog::Accepted);
     if (host)
         host->RecallPreset(index);
+}
+
+void TfmStoreName::RenameRows(int index, const QByteArray& name) {
+    if (fmRecallPreset)
+        fmRecallPreset->SetPresetName(index + 1, name);
+    if (fmStorePreset)
+        fmStorePreset->SetPresetName(index, name);
 }
 
 void TfmStoreName::bnCancelClick() {

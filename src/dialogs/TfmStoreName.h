@@ -19,6 +19,8 @@ public:
     virtual void RecallPreset(int preset) = 0;
     virtual void SetLinkIdleLimit(int ticks) = 0;
     virtual bool IsOnline() const = 0;
+    // The operator chose to work without a unit: a store only renames the rows.
+    virtual bool IsDemonstration() const { return false; }
 };
 
 // The main window installs itself; nullptr leaves the dialogs inert.
@@ -51,6 +53,10 @@ protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void reject() override;
+
+private:
+    // Both lists show the new name of user preset index.
+    static void RenameRows(int index, const QByteArray& name);
 };
 
 inline TfmStoreName* fmStoreName = nullptr;

@@ -2,6 +2,7 @@
 
 #include "link/LinkMessages.h"
 #include "platform/WindowBridge.h"
+#include "protocol/ReplyMatch.h"
 
 #include <chrono>
 #include <string>
@@ -181,9 +182,21 @@ bool LComm::OnTimeout() {
     return true;
 }
 
+bool LComm::Answers(const std::vector<std::uint8_t>& frame) const {
+    return !Rule_.Answered() && AnswersRequest(Written_, frame);
+}
+
 void LComm::ThreadProc() {
+    using Clock = std::chrono::steady_clock;
+    // Received bytes do not move the timeout: bytes that never make the
+    // reply count as silence.
+    auto deadline = Clock::now() + std::chrono::milliseconds(ReplyTimeout_.load());
+    auto restart = [&] { deadline = Clock::now() + std::chrono::milliseconds(ReplyTimeout_.load()); };
     for (;;) {
-        const auto woke = Port_.Wait(Events_.PollFd(), std::chrono::milliseconds(ReplyTimeout_.load()));
+        const auto now = Clock::now();
+        const auto wait = deadline > now ? std::chrono::ceil<std::chrono::milliseconds>(deadline - now)
+                                         : std::chrono::milliseconds(0);
+        const auto woke = Port_.Wait(Events_.PollFd(), wait);
         if (woke.Failed) {
             Notify(LINK_ERROR_WAIT_FAILED, WrittenByte(3));
             break;
@@ -193,6 +206,7 @@ void LComm::ThreadProc() {
                 Notify(LINK_ERROR_PORT_EVENT, WrittenByte(2));
                 break;
             }
+            restart();
             continue;
         }
         if (woke.PortReady && !ReadPort(woke.PortHungUp)) {
@@ -209,6 +223,7 @@ void LComm::ThreadProc() {
                 Notify(LINK_ERROR_PORT_EVENT, WrittenByte(2));
                 break;
             }
+            restart();
             continue;
         }
         break;

@@ -83,6 +83,9 @@ public:
 protected:
     // Worker, after a frame was delivered: the frame on the wire is answered.
     void MarkAnswered() { Rule_.OnAnswered(); }
+    // Worker: whether a received frame answers the frame on the wire (and it
+    // is not answered yet). Anything else leaves the wait and its resends.
+    [[nodiscard]] bool Answers(const std::vector<std::uint8_t>& frame) const;
     // Whether a frame handed to Send still waits for the worker to take it.
     [[nodiscard]] bool TxWaiting();
     // Worker, Lock held: logs the frame and picks its message by the speed

@@ -21,6 +21,7 @@ std::uint8_t LTransferChain::Address() const {
 void LTransferChain::Send(const LCmd& cmd, bool acknowledged) {
     if (acknowledged)
         FAckPending = true;
+    FAwaited = ExpectedReplyTo(cmd.Code(), cmd.Payload());
     FHost.SendCommand(cmd, true, true);
 }
 
@@ -141,6 +142,9 @@ void LTransferChain::OnPresetBlockReply(std::span<const std::uint8_t> payload) {
         GiveUp();
         return;
     }
+    // A late answer to a block asked for again.
+    if (!FAwaited.Matches(RPL_PRESET_BLOCK, payload))
+        return;
     const int b = payload[0];
     FHost.OnPresetSlotBlock(FUploadSlot, payload);
     if (b < LastBlock) {
@@ -217,6 +221,8 @@ void LTransferChain::OnDownloadReply(std::span<const std::uint8_t> payload) {
         GiveUp();
         return;
     }
+    if (!FAwaited.Matches(RPL_DOWNLOAD, payload))
+        return;
     const int b = payload[0];
     if (b < LastBlock - 1) {
         SendDownloadBlock(FDownloadSlot - 1, b + 1, 1 + 50 * (b + 1), 50);
@@ -304,9 +310,16 @@ void LTransferChain::EndChains() {
 }
 
 void LTransferChain::GiveUp() {
+    const bool unitChanged = FDownloading;
     EndChains();
+    if (unitChanged) {
+        FHost.ScheduleDisconnect();
+        FHost.ShowMessage("SID_INFO_ERROR_DOWNLAOD");
+        return;
+    }
     FHost.StartPolling();
     FHost.StartLevels();
+    FHost.ShowMessage("SID_LINK_BROKEN");
 }
 
 void LTransferChain::LinkLost() {

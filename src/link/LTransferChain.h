@@ -5,6 +5,7 @@
 // matched, oldest first, against the commands that the unit answers with one,
 // so that an acknowledgement nobody waits for moves nothing.
 #include "protocol/LCmd.h"
+#include "protocol/ReplyMatch.h"
 
 #include <array>
 #include <cstdint>
@@ -114,7 +115,9 @@ private:
     void SendCmd(std::uint8_t code, std::uint8_t data, bool acknowledged);
     std::uint8_t Address() const;
     void FinishDownload();
-    // A reply too short to act on: the chain ends, the unit stays connected.
+    // A reply too short to act on: the chain ends with a message. A download
+    // has reset the unit by then, so the link is dropped as well: the window
+    // must not show what the unit held before as connected.
     void GiveUp();
     void EndChains();
     void SendDownloadBlock(int preset, int block, int offset, int count);
@@ -136,6 +139,9 @@ private:
     bool FUploading = false;
     bool FHeaderWanted = false;
     bool FDownloading = false;
+    // The reply the chain's last command waits for; a block reply counts only
+    // when it names the block asked for.
+    ExpectedReply FAwaited;
     int FUploadSlot = 0;
     int FDownloadSlot = 0;
     std::array<std::uint8_t, 50> FDownloadBlock{};

@@ -2,6 +2,7 @@
 
 #include "link/LinkMessages.h"
 #include "platform/WindowBridge.h"
+#include "protocol/ReplyMatch.h"
 
 #include <chrono>
 #include <string>
@@ -128,11 +129,23 @@ void LUsb::OnTimeout() {
     }
 }
 
+bool LUsb::Answers(const std::vector<std::uint8_t>& frame) const {
+    return !Rule_.Answered() && AnswersRequest(Written_, frame);
+}
+
 void LUsb::ThreadProc() {
+    using Clock = std::chrono::steady_clock;
+    // Received bytes do not move the timeout: bytes that never make the
+    // reply count as silence.
+    auto deadline = Clock::now() + std::chrono::milliseconds(ReplyTimeout_.load());
     for (;;) {
-        const auto woken = Events_.WaitAny(std::chrono::milliseconds(ReplyTimeout_.load()));
+        const auto now = Clock::now();
+        const auto wait = deadline > now ? std::chrono::ceil<std::chrono::milliseconds>(deadline - now)
+                                         : std::chrono::milliseconds(0);
+        const auto woken = Events_.WaitAny(wait);
         if (!woken) {
             OnTimeout();
+            deadline = Clock::now() + std::chrono::milliseconds(ReplyTimeout_.load());
             continue;
         }
         if (*woken == RxEvent) {
@@ -141,6 +154,7 @@ void LUsb::ThreadProc() {
         }
         if (*woken == TxEvent) {
             WriteNewFrame();
+            deadline = Clock::now() + std::chrono::milliseconds(ReplyTimeout_.load());
             continue;
         }
         break;

@@ -1,23 +1,56 @@
 #include "main/LSingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 constexpr char RaiseToken[] = "raise\n";
 constexpr int WaitMs = 1000;
+
+// A folder only this user can reach: ours, a real folder, no access for others.
+bool Private(const QByteArray& path) {
+    struct stat st {};
+    return !path.isEmpty() && lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+// The display this copy shows on: copies on two displays are two sessions.
+QString DisplayName() {
+    QString d = QString::fromLocal8Bit(qgetenv("WAYLAND_DISPLAY"));
+    if (d.isEmpty())
+        d = QString::fromLocal8Bit(qgetenv("DISPLAY"));
+    QString out;
+    for (QChar c : d)
+        out += c.isLetterOrNumber() ? c : QChar(u'_');
+    return out;
+}
 } // namespace
 
 QString LSingleInstance::DefaultKey() {
-    return "kqs-editor";
+    const QString display = DisplayName();
+    return display.isEmpty() ? QStringLiteral("kqs-editor") : "kqs-editor-" + display;
 }
 
-LSingleInstance::LSingleInstance(const QString& key, QObject* parent)
-    : QObject(parent), FName((key.isEmpty() ? DefaultKey() : key) + "-" + QString::number(getuid())) {}
+QString LSingleInstance::RuntimeFolder() {
+    const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
+    if (Private(xdg))
+        return QFile::decodeName(xdg);
+    const QByteArray own = QFile::encodeName(QDir::tempPath() + "/kqs-editor-" + QString::number(getuid()));
+    // mkdir fails when the name exists; whatever is there must pass the test.
+    mkdir(own.constData(), 0700);
+    return Private(own) ? QFile::decodeName(own) : QString();
+}
+
+LSingleInstance::LSingleInstance(const QString& key, QObject* parent) : QObject(parent) {
+    const QString dir = RuntimeFolder();
+    if (!dir.isEmpty())
+        FName = dir + "/" + (key.isEmpty() ? DefaultKey() : key);
+}
 
 LSingleInstance::~LSingleInstance() = default;
 
@@ -35,11 +68,11 @@ bool LSingleInstance::AskRunningCopy() {
 bool LSingleInstance::Claim() {
     if (FServer)
         return true;
+    // Without a private folder the socket could be taken by anyone; run rather than refuse.
+    if (FName.isEmpty())
+        return true;
     // Two copies started at the same moment take turns here.
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    QLockFile lock(dir + "/" + FName + ".lock");
+    QLockFile lock(FName + ".lock");
     lock.setStaleLockTime(5000);
     lock.tryLock(3000);
 

@@ -1,6 +1,7 @@
 #include "main/MainApplication.h"
 
 #include "platform/Controls.h"
+#include "platform/FilePresenter.h"
 #include "protocol/Constants.h"
 
 #include <QFont>
@@ -25,6 +26,7 @@ void LApplication::ShowException(const QString& message) {
 }
 
 void PrepareApplication(QApplication& app) {
+    KeepNoDialogSettings();
     ApplyDarkTheme(app);
     QFont f("WenQuanYi Micro Hei");
     f.setStyleHint(QFont::SansSerif);

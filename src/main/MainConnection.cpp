@@ -112,7 +112,9 @@ void TfmMain::WireConnectionWindows() {
         h.ConnectCom = [this] { ConnectCom(); };
         h.Disconnect = [this] { Disconnect(); };
         h.ActivateNetLink = [this] { ActivateNetLink(); };
+        // Comes only from the connect dialog's demonstration choice.
         h.EnableLinkButton = [this] {
+            Demonstration = true;
             if (auto* b = Find<LBmpButton>("rzbMenuLink"))
                 b->setEnabled(true);
             if (auto* m = Find<LMenuItem>("Connect"))
@@ -128,6 +130,12 @@ void TfmMain::WireConnectionWindows() {
     lock.SendCommand = [this](const LCmd& c, bool force) { SendCommand(c, force, true); };
     lock.GetDeviceAddress = [this] { return GetDeviceAddress(); };
     lock.EnableDisconnect = [this] { EnableTimer(Find<QTimer>("tmDisconnect")); };
+    lock.HoldLevels = [this](bool hold) {
+        if (hold)
+            StopTimer(Find<QTimer>("tmInLevelDet"));
+        else if (Linked)
+            EnableTimer(Find<QTimer>("tmInLevelDet"));
+    };
     if (fmLockPassWord)
         fmLockPassWord->Host = lock;
     if (fmLockSetup)
@@ -187,8 +195,16 @@ void TfmMain::DropLinks() {
     Connecting = 0;
     Online = 0;
     Linked = 0;
+    ReadStep.reset();
     // A store cut short is put back now, before the next connection fills the model.
     TransfersLinkLost();
+}
+
+bool TfmMain::TakeReadStep(const LCmd& reply) {
+    if (!ReadStep || !ReadStep->Matches(reply.Code(), reply.Payload()))
+        return false;
+    ReadStep.reset();
+    return true;
 }
 
 // ------------------------------------------------------------------ received frames
@@ -214,10 +230,15 @@ void TfmMain::OnLinkFrameMessage(const LinkMessage& message) {
             OnTransferReply(reply);
         break;
     case RPL_SCAN:
-        OnScanReply(sender, p);
+        if (TakeReadStep(reply))
+            OnScanReply(sender, p);
         break;
     case RPL_PRESET_NUMBER:
-        if (!p.empty())
+        if (!TakeReadStep(reply))
+            break;
+        if (p.empty())
+            UnitReadFailed();
+        else
             OnCurrentPresetReply(p[0]);
         break;
     case RPL_EEPROM:
@@ -227,16 +248,20 @@ void TfmMain::OnLinkFrameMessage(const LinkMessage& message) {
             OnTransferReply(reply);
         break;
     case RPL_PRESET_FLAGS:
-        OnUploadStartReply(sender, p);
+        if (TakeReadStep(reply))
+            OnUploadStartReply(sender, p);
         break;
     case RPL_PARAM_BLOCK:
-        OnParamBlockReply(sender, p);
+        if (TakeReadStep(reply))
+            OnParamBlockReply(sender, p);
         break;
     case RPL_PRESET_NAME:
-        OnPresetNameReply(sender, p);
+        if (TakeReadStep(reply))
+            OnPresetNameReply(sender, p);
         break;
     case RPL_STATUS:
-        OnStatusReply(sender, p);
+        if (TakeReadStep(reply))
+            OnStatusReply(sender, p);
         break;
     case RPL_PASSWORD:
         if (p.size() >= 2 && p[0] == 0 && fmLockPassWord)
@@ -257,7 +282,13 @@ void TfmMain::OnLinkFrameMessage(const LinkMessage& message) {
         if (OnMeterReply)
             OnMeterReply(reply);
         break;
+    case RPL_LOCK:
+        if (fmLockSetup)
+            fmLockSetup->OnLockReply();
+        break;
     case RPL_IDENTITY:
+        if (!TakeReadStep(reply))
+            break;
         if (fmNetwork)
             fmNetwork->SetConnectResult(1);
         OnIdentityReply(sender, p);
@@ -383,6 +414,7 @@ void TfmMain::Disconnect() {
     Connecting = 0;
     Online = 0;
     Linked = 0;
+    ReadStep.reset();
     // A drag or hold under way ends with its link: its value goes to the model.
     EndInteraction();
     TransfersLinkLost();
@@ -391,6 +423,8 @@ void TfmMain::Disconnect() {
     StopTimer(Find<QTimer>("tmPts"));
     if (fmLockPassWord)
         fmLockPassWord->Abandon();
+    if (fmLockSetup)
+        fmLockSetup->Abandon();
     if (!connected)
         return;
     if (auto* m = Find<LMenuItem>("UnitIpAddrChange"))
@@ -425,6 +459,7 @@ void TfmMain::OnScanReply(int sender, const ByteSeq&) {
     ++UnitsAnswered;
     Connecting = 0;
     Online = 1;
+    Demonstration = false;
     // Queued behind this handler; it leaves under the 5000 ms timeout.
     SendCommand(Cmd(DeviceAddress, MCS_ASK_IDENTITY), true, true);
     SetHeartbeatPause(false);
@@ -449,7 +484,7 @@ void TfmMain::OnIdentityReply(int, const ByteSeq& payload) {
             fmNetwork->hide();
         Online = 0;
         if (fmInformation) {
-            fmInformation->lbMessage->SetCaption(GetSidText(error));
+            fmInformation->SetMessage(GetSidText(error), TfmInformation::Sign::Error);
             Presenter().ShowModal(fmInformation);
         }
         EnableTimer(Find<QTimer>("tmDisconnect"));
@@ -474,9 +509,15 @@ void TfmMain::OnIdentityReply(int, const ByteSeq& payload) {
     SendCommand(Cmd(DeviceAddress, MCS_ASK_STATUS), true, true);
 }
 
+// A reply too short to read the unit by ends the read as a lost link would:
+// it waits for nothing more, so the window is given back with the message.
+void TfmMain::UnitReadFailed() {
+    EnableTimer(Find<QTimer>("tmLinkBroken"));
+}
+
 void TfmMain::OnStatusReply(int, const ByteSeq& payload) {
     if (payload.size() <= StatusLockByte)
-        return;
+        return UnitReadFailed();
     if (payload[StatusLockByte] != 0) {
         TransferState = LockedState;
         if (auto* t = Find<QTimer>("tmPts")) {
@@ -492,7 +533,7 @@ void TfmMain::OnStatusReply(int, const ByteSeq& payload) {
 
 void TfmMain::OnUploadStartReply(int, const ByteSeq& payload) {
     if (payload.size() < static_cast<std::size_t>(LUnitControl::PresetSlotCount))
-        return;
+        return UnitReadFailed();
     SendCommand(Cmd(DeviceAddress, MCS_ASK_PRESET), true, true);
     if (UnitControl) {
         UnitControl->SetPresetFlags(payload);
@@ -514,7 +555,7 @@ void TfmMain::OnCurrentPresetReply(std::uint8_t preset) {
 
 void TfmMain::OnPresetNameReply(int, const ByteSeq& payload) {
     if (payload.size() < 1 + ReplyNameLength)
-        return;
+        return UnitReadFailed();
     const int n = payload[0];
     if (n >= LUnitControl::PresetSlotCount)
         return;
@@ -621,6 +662,7 @@ void TfmMain::tmComScanTimer() {
     Connecting = 0;
     Online = 0;
     Linked = 0;
+    ReadStep.reset();
 }
 
 void TfmMain::tmDisconnectTimer() {

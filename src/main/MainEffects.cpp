@@ -38,7 +38,7 @@ bool TfmMain::FillEffectRows() {
         auto* s = Find<LSlider>(name);
         if (!s)
             return false;
-        s->SetPosition(value);
+        s->ShowPosition(value);
     }
     auto* type = Find<LBmpButton>(m.GetEchoType() != 0 ? "rzbEchoType2" : "rzbEchoType1");
     if (!type)
@@ -71,22 +71,23 @@ bool TfmMain::FillEffectRows() {
         auto* s = Find<LSlider>(name);
         if (!s)
             return false;
-        s->SetPosition(value);
+        s->ShowPosition(value);
     }
     auto* vol = Find<LSlider>("isGainOut5");
     auto* volBackup = Find<LSlider>("isGainBackupOut5");
     auto* volExtra = Find<LSlider>("isGainExtraOut5");
     if (!vol || !volBackup || !volExtra)
         return false;
-    vol->SetPosition(m.GetVolPercent(7));
-    volBackup->SetPosition(vol->Position());
-    volExtra->SetPosition(vol->Position());
+    vol->ShowPosition(m.GetVolPercent(7));
+    volBackup->ShowPosition(vol->Position());
+    volExtra->ShowPosition(vol->Position());
     return true;
 }
 
 void TfmMain::ApplyEffectParameters(const LUnitControl& model) {
     if (&model != UnitControl.get())
         return;
+    const LUnitControl::ImageHold hold(*UnitControl);
     ClearEqSelection();
     SuppressSend = 1;
     const bool done = FillEffectRows();
@@ -107,7 +108,27 @@ void TfmMain::ApplyEffectParameters(const LUnitControl& model) {
 
 // ------------------------------------------------------------------ echo
 
+// The echo commands carry every echo word; an edit sends the others as the
+// sliders show them and keeps them so, never a word the window could not show.
+void TfmMain::AdoptEchoReading() {
+    LUnitControl& m = *UnitControl;
+    const std::pair<const char*, std::uint16_t (LUnitControl::*)(std::uint16_t)> sliders[] = {
+        {"isEchoPreDelay", &LUnitControl::StoreEchoPreDelay},
+        {"isEchoDelay", &LUnitControl::StoreEchoDelay},
+        {"isEchoDelay2", &LUnitControl::StoreEchoDelay2},
+        {"isEchoGain", &LUnitControl::StoreEchoGain},
+        {"isEchoRepeat", &LUnitControl::StoreEchoRepeat},
+        {"isEchoRepeat2", &LUnitControl::StoreEchoRepeat2},
+        {"isEchoDouble", &LUnitControl::StoreEchoDirect}};
+    for (const auto& [name, store] : sliders)
+        if (auto* s = Find<LSlider>(name))
+            (m.*store)(std::uint16_t(s->Position()));
+    if (m.GetEchoStereo() > 1)
+        m.StoreEchoStereo(1);
+}
+
 void TfmMain::SendEcho() {
+    AdoptEchoReading();
     const LUnitControl& m = *UnitControl;
     SendCommand(CM_MCS_ECHO(std::uint8_t(GetDeviceAddress()), m.GetEchoPreDelay(), m.GetEchoDelay(),
                             m.GetEchoRepeat(), m.GetEchoGain(), m.GetEchoDirect()),
@@ -115,6 +136,7 @@ void TfmMain::SendEcho() {
 }
 
 void TfmMain::SendEcho2() {
+    AdoptEchoReading();
     const LUnitControl& m = *UnitControl;
     SendCommand(CM_MCS_ECHO2(std::uint8_t(GetDeviceAddress()), m.GetEchoDelay2(), m.GetEchoRepeat2(),
                              m.GetEchoStereo()),

@@ -132,8 +132,9 @@ void TfmMain::peqPeqInAPeqTypeMouseWheel(QObject*, bool& Handled) {
 }
 
 void TfmMain::peqPeqInAChange(TMyPEQGain* Sender) {
-    // A drag stores and draws its band itself; every other edit goes on.
-    if (FDragWriting || !Sender || !UnitControl)
+    // A drag stores and draws its band itself; a fill only shows the model;
+    // every other edit goes on.
+    if (FDragWriting || !Sender || !UnitControl || UnitControl->ImageHeld())
         return;
     const int band = Sender->GetNowIndex();
     const int c = ControlTag(Sender);
@@ -157,7 +158,8 @@ void TfmMain::peqPeqInAChange(TMyPEQGain* Sender) {
     if (!bypassSwitched) {
         // Each write-back raises this event again, nested; that run stores
         // and draws the corrected band before this one goes on.
-        const int stored = UnitControl->GetPeqBand(c, band).type;
+        // The type as the row showed it, so an edit starts from that reading.
+        const int stored = UnitControl->GetPeqBand(c, band).Clamped().type;
         const int qIndex = QToIndex(q);
         int newQ = -1;
         if (type == BandPeak) {

@@ -14,7 +14,15 @@ void TfmMain::BuildCutCurve(bool isLowCut, int slopeCode, double freq, int first
 
 namespace {
 
-// An image from a file or another unit may hold any index; the curve keeps to the grid.
+// An image from a file or another unit may hold any index or slope; the
+// curve draws what the cut's slider and slope list show.
+PeqBand ShownCut(const TfmMain& m, const QString& slider, PeqBand band) {
+    band = band.Clamped(true);
+    if (const auto* s = m.Find<LSlider>(slider))
+        band.freq = std::uint16_t(ClampTo<int>(band.freq, s->Min(), s->Max()));
+    return band;
+}
+
 float CutFrequency(const PeqBand& band) {
     return static_cast<float>(IndexToFreq(ClampTo<int>(band.freq, FreqIndexMin, FreqIndexMax)));
 }
@@ -27,7 +35,7 @@ void TfmMain::RefreshLowCutCurve(LMyFFTDraw* graph) {
     const int c = graph->Tag();
     if (!ValidChannel(c) || !FPlots[std::size_t(c)])
         return;
-    const PeqBand band = UnitControl->GetHighPass(c);
+    const PeqBand band = ShownCut(*this, "isLowCutFreq" + EqChannelSuffix(c), UnitControl->GetHighPass(c));
     BuildCutCurve(true, band.type, CutFrequency(band), CutLowSlot, c);
     FPlots[std::size_t(c)]->DrawSum(c);
 }
@@ -38,7 +46,7 @@ void TfmMain::RefreshHighCutCurve(LMyFFTDraw* graph) {
     const int c = graph->Tag();
     if (!ValidChannel(c) || !FPlots[std::size_t(c)])
         return;
-    const PeqBand band = UnitControl->GetLowPass(c);
+    const PeqBand band = ShownCut(*this, "isHighCutFreq" + EqChannelSuffix(c), UnitControl->GetLowPass(c));
     BuildCutCurve(false, band.type, CutFrequency(band), CutLowSlot, c);
     FPlots[std::size_t(c)]->DrawSum(c);
 }

@@ -14,9 +14,6 @@ using namespace eqnames;
 
 namespace {
 
-// Scroll boxes show this many pixels of 24-pixel rows.
-constexpr int ScrollView = 240;
-constexpr int ScrollRow = 24;
 const QColor DraggedCutColor(0x00, 0x80, 0x00);
 
 bool HasLowCut(int c) {
@@ -61,12 +58,10 @@ bool Hit(const LMyFFTDraw& g, const TMyPEQGain& table, int p, double scale, int 
     return std::fabs(px - mx) <= 4 && d <= 1;
 }
 
+// An invalid colour gives the box its own colour back.
 void SetBoxColor(LValueBox* box, const QColor& colour) {
-    if (!box)
-        return;
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Text, colour);
-    box->setPalette(pal);
+    if (box)
+        box->SetFontColor(colour);
 }
 
 } // namespace
@@ -100,12 +95,7 @@ void TfmMain::fftDrawInAMouseDown(LMyFFTDraw* Sender, Qt::MouseButton Button, Qt
             if (button->OnClick)
                 button->OnClick(button);
             if (c <= 2)
-                if (auto* box = Find<QScrollArea>("scbPeq" + EqChannelSuffix(c))) {
-                    QScrollBar* bar = box->verticalScrollBar();
-                    const int top = p * ScrollRow;
-                    if (top < bar->value() || top >= bar->value() + ScrollView)
-                        bar->setValue(top);
-                }
+                ScrollPeqRowIntoView(c, p);
         }
     }
     if (c == 7 || c == 8) {
@@ -264,7 +254,7 @@ void TfmMain::ResetCutBoxColours(int c) {
     if (c <= 2 || c == SubwooferChannel) {
         const QString s = EqChannelSuffix(c);
         for (const QString& n : {"cvdLowCutFreq" + s, "cvdHighCutFreq" + s})
-            SetBoxColor(Find<LValueBox>(n), QApplication::palette().color(QPalette::Text));
+            SetBoxColor(Find<LValueBox>(n), QColor());
     }
 }
 

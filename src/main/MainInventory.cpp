@@ -182,7 +182,8 @@ void AddGraphPanels(Table& t) {
         .Tag(0)
         .Sid("SID_ECHO_CURVE")
         .Flags(Small | Active);
-    t.Add("lbFftGainOut5", LKind::Label, "rzgFftGain", 912, 5, 36, 18).Text("FX").Flags(Heading);
+    // Moved by the layout; it carries no text.
+    t.Add("lbFftGainOut5", LKind::Label, "rzgFftGain", 912, 5, 36, 18).Flags(Heading);
     t.Add("vrbFftGainReverb", LKind::PowerButton, "rzgFftGain", 950, 4, 60, 20)
         .Tag(1)
         .Sid("SID_RVB_CURVE")
@@ -321,7 +322,9 @@ void AddMicPage(Table& t, int ch) {
     const QString page = "rzgParam" + s;
     t.Add(page, LKind::GroupPanel, "rzgMain", 20, 268, 1072, 286).Flags(Hidden);
     t.Add("pnPeq" + s, LKind::GroupPanel, page, 6, 6, 566, 274);
-    t.Add("lbEq" + s, LKind::Label, "pnPeq" + s, 8, 4, 556, 16).Sid("SID_MIC_PEQ").Flags(Small | Dim);
+    t.Add("lbEq" + s, LKind::Label, "pnPeq" + s, 8, 4, 556, 16)
+        .Sid("SID_MIC_PEQ")
+        .Flags(Small | Dim | BandTitles);
     t.Add("scbPeq" + s, LKind::ScrollBox, "pnPeq" + s, 6, 26, 554, 240).Tag(ch);
     t.Add("peqPeq" + s, LKind::BandTable, "scbPeq" + s, 0, 0, 538, 530).Tag(ch).Rows(20);
     AddEqParams(t, page, 578, 6, s, ch, "SID_MIC_PARAM", "SID_MIC_PEQFREQ", "SID_MIC_PEQBW",
@@ -376,7 +379,9 @@ void AddMusicPage(Table& t) {
     const QString page = "rzgParamInC";
     t.Add(page, LKind::GroupPanel, "rzgMain", 20, 268, 1072, 286).Flags(Hidden);
     t.Add("pnPeqInC", LKind::GroupPanel, page, 6, 6, 566, 274);
-    t.Add("lbEqInC", LKind::Label, "pnPeqInC", 8, 4, 556, 16).Sid("SID_MUSIC_PEQ").Flags(Small | Dim);
+    t.Add("lbEqInC", LKind::Label, "pnPeqInC", 8, 4, 556, 16)
+        .Sid("SID_MUSIC_PEQ")
+        .Flags(Small | Dim | BandTitles);
     t.Add("scbPeqInC", LKind::ScrollBox, "pnPeqInC", 6, 26, 554, 240).Tag(2);
     t.Add("peqPeqInC", LKind::BandTable, "scbPeqInC", 0, 0, 538, 265).Tag(2).Rows(10);
     AddEqParams(t, page, 578, 6, s, 2, "SID_MUSIC_PARAM", "SID_MUSIC_PEQFREQ", "SID_MUSIC_PEQBW",
@@ -442,10 +447,11 @@ void AddOutputPage(Table& t, int d) {
     t.Add(page, LKind::GroupPanel, "rzgMain", 20, 268, 1072, 286).Flags(Hidden);
     const bool sub = d == 3;
     t.Add("pnPeq" + s, LKind::GroupPanel, page, 6, 6, 566, sub ? 172 : 274);
-    t.Add("lbEq" + s, LKind::Label, "pnPeq" + s, 8, 4, 556, 16)
+    // The titles sit in the table's own top band, right over the first row.
+    t.Add("lbEq" + s, LKind::Label, "pnPeq" + s, 8, 9, 556, 16)
         .Sid("SID_OUT" + QString::number(d) + "_PEQ")
-        .Flags(Small | Dim);
-    t.Add("peqPeq" + s, LKind::BandTable, "pnPeq" + s, 6, 24, 554, sub ? 142 : 244).Tag(ch).Rows(rows[d - 1]);
+        .Flags(Small | Dim | BandTitles);
+    t.Add("peqPeq" + s, LKind::BandTable, "pnPeq" + s, 6, 6, 554, sub ? 160 : 262).Tag(ch).Rows(rows[d - 1]);
     const QString o = "SID_OUT" + QString::number(d);
     if (sub) {
         AddEqParams(t, page, 578, 6, s, ch, {}, "SID_OUT3_PEQFREQ", "SID_OUT3_PEQBW", "SID_OUT3_PEQGAIN",
@@ -547,8 +553,8 @@ void AddEffectPage(Table& t) {
         const QString g = "rzgEq" + s;
         const int ch = e + 2;
         t.Add(g, LKind::GroupPanel, page, 6, 30, 434, 250);
-        t.Add("lbEq" + s, LKind::Label, g, 8, 4, 418, 16).Sid("SID_OUT5_PEQ").Flags(Small | Dim);
-        t.Add("peqPeq" + s, LKind::BandTable, g, 6, 22, 422, 150).Tag(ch).Rows(5);
+        t.Add("lbEq" + s, LKind::Label, g, 8, 9, 418, 16).Sid("SID_OUT5_PEQ").Flags(Small | Dim | BandTitles);
+        t.Add("peqPeq" + s, LKind::BandTable, g, 6, 6, 422, 166).Tag(ch).Rows(5);
         struct P {
             const char* stem;
             const char* sid;

@@ -51,7 +51,8 @@ enum Flag : unsigned {
     Heading = 1u << 16,   // heading colour, bold
     Digits = 1u << 17,    // typing restricted to digits
     Disabled = 1u << 18,
-    Green = 1u << 19, // caption colour green (current page button)
+    Green = 1u << 19,      // caption colour green (current page button)
+    BandTitles = 1u << 20, // label whose words title the columns of its band table
 };
 }
 

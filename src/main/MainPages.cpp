@@ -1,6 +1,7 @@
 #include "main/TfmMain.h"
 
 #include "controls/LMyFFTDraw.h"
+#include "controls/TMyPEQGain.h"
 #include "eq/Plot.h"
 #include "eq/PlotFilter.h"
 #include "link/LCommProc.h"
@@ -188,6 +189,26 @@ void TfmMain::scbPeqInAMouseWheelUp(QObject* Sender, bool& Handled) {
     Handled = true;
     if (auto* box = qobject_cast<QScrollArea*>(Sender))
         box->verticalScrollBar()->setValue(box->verticalScrollBar()->value() - 24);
+}
+
+void TfmMain::ScrollPeqRowIntoView(int channel, int row) {
+    if (channel < 0 || channel > 2)
+        return;
+    const char* const boxes[] = {"scbPeqInA", "scbPeqInB", "scbPeqInC"};
+    auto* box = Find<QScrollArea>(boxes[channel]);
+    auto* table = box ? box->widget()->findChild<TMyPEQGain*>() : nullptr;
+    if (!table)
+        return;
+    // From the rows as laid out, whatever their height and the view's; a
+    // page just shown may not have had its layout yet.
+    table->RePaint();
+    const QRect r = table->RowRect(row).translated(table->pos());
+    if (r.isEmpty())
+        return;
+    QScrollBar* bar = box->verticalScrollBar();
+    const int view = box->maximumViewportSize().height();
+    if (r.top() < bar->value() || r.bottom() >= bar->value() + view)
+        bar->setValue(r.top() - 2);
 }
 
 void TfmMain::scbPeqInAMouseActivate(QObject* Sender) {

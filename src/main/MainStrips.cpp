@@ -9,6 +9,7 @@
 #include "dialogs/TfmComp.h"
 #include "eq/Plot.h"
 #include "main/MainInventory.h"
+#include "platform/AnsiText.h"
 #include "protocol/Commands.h"
 #include "protocol/Constants.h"
 
@@ -64,23 +65,34 @@ QString StripText::Limit(int v) {
     return QString::asprintf("%3d", v);
 }
 
+QString StripText::PresetNameCaption(QByteArrayView name) {
+    qsizetype n = 0;
+    while (n < name.size() && n < 7 && name[n] != 0)
+        ++n;
+    return TextToCaption(UnitNameToWide(name.first(n)));
+}
+
 // ------------------------------------------------------------------ shared rows
 
 void TfmMain::FillEqTable(const QString& table, int channel, int rows, bool selectFirst) {
     auto& peq = Need<TMyPEQGain>(*this, table);
+    // A band beyond what the section's frequency slider reaches shows at the
+    // slider's end in the table and on the curve too.
+    auto* freqSlider = Find<LSlider>("isEqFreq" + ChannelSuffix(channel));
+    const int freqMax = freqSlider ? freqSlider->Max() : FreqIndexMax;
     if (selectFirst)
         peq.SetNowIndex(0);
     for (int k = 0; k < rows; ++k) {
         const PeqBand b = UnitControl->GetPeqBand(channel, k);
-        peq.SetEqParamValue(k, StripText::BandFrequency(b.freq), b.q, (int(b.gain) - 120) * 0.1, b.type,
-                            UnitControl->GetPeqBypass(channel, k) != 0);
+        peq.SetEqParamValue(k, StripText::BandFrequency(std::min<int>(b.freq, freqMax)), b.q,
+                            (int(b.gain) - 120) * 0.1, b.type, UnitControl->GetPeqBypass(channel, k) != 0);
     }
 }
 
 void TfmMain::FillCutFrequency(const QString& slider, const QString& box, int index) {
     auto& s = Need<LSlider>(*this, slider);
     auto& b = Need<LValueBox>(*this, box);
-    s.SetPosition(index);
+    s.ShowPosition(index);
     b.SetText(StripText::CutFrequency(s.Position()));
 }
 
@@ -88,7 +100,7 @@ void TfmMain::FillSlope(const QString& combo, const QString& bypass, int code) {
     auto& c = Need<LComboBox>(*this, combo);
     auto& b = Need<LBmpButton>(*this, bypass);
     if (code != 0) {
-        c.SetItemIndex(code - 1);
+        c.SetItemIndex(std::min(code, int(SlopeCodeMax)) - 1);
         b.SetDown(false);
     } else {
         b.SetDown(true);
@@ -111,9 +123,9 @@ void TfmMain::FillLimitBox(const QString& ud, const QString& box, const QStringL
 
 bool TfmMain::FillMicMasterRows() {
     auto& vol = Need<LSlider>(*this, "isMicVol");
-    vol.SetPosition(UnitControl->GetVolPercent(0));
+    vol.ShowPosition(UnitControl->GetVolPercent(0));
     for (const char* twin : {"isMicVolBackup1", "isMicVolBackup2", "isMicVolExtra"})
-        Need<LSlider>(*this, twin).SetPosition(vol.Position());
+        Need<LSlider>(*this, twin).ShowPosition(vol.Position());
     FillLimitBox("udMicLimit", "cvdMicLimit", {"udMicLimitBackup1", "udMicLimitBackup2"},
                  {"cvdMicLimitBackup1", "cvdMicLimitBackup2"}, UnitControl->GetLimit(0));
     return true;
@@ -125,16 +137,16 @@ bool TfmMain::FillInputStrip(int ch, bool withGate, bool gateOnly) {
         auto& inv = Need<LBmpButton>(*this, "rzbInv" + s);
         inv.SetDown(UnitControl->GetPolarity(ch));
         inv.SetCaption(GetSidText(inv.Down() ? "SID_MIC_INV_ON" : "SID_MIC_INV_OFF"));
-        // The level picks the button by name; a level the window has no
-        // button for presses none, and the rest of the fill goes on.
-        const QString fbt =
-            QString("rzbFbtLevel") + QChar(48 + UnitControl->GetFbtLevel(ch)) + "In" + QChar('A' + ch);
+        // The level picks the button by name; a level beyond the buttons
+        // shows as the highest one.
+        const int level = std::min<int>(UnitControl->GetFbtLevel(ch), 6);
+        const QString fbt = QString("rzbFbtLevel") + QChar(48 + level) + "In" + QChar('A' + ch);
         if (auto* b = Find<LBmpButton>(fbt))
             b->SetDown(true);
         const PeqBand low = UnitControl->GetHighPass(ch);
         FillCutFrequency("isLowCutFreq" + s, "cvdLowCutFreq" + s, low.freq);
         FillSlope("rzcLowCutSlop" + s, "rzbLowCutBypass" + s, low.type);
-        Need<LSlider>(*this, "isGain" + s).SetPosition(UnitControl->GetGain(ch));
+        Need<LSlider>(*this, "isGain" + s).ShowPosition(UnitControl->GetGain(ch));
         FillEqTable("peqPeq" + s, ch, 20, true);
     }
     if (withGate) {
@@ -147,9 +159,9 @@ bool TfmMain::FillInputStrip(int ch, bool withGate, bool gateOnly) {
 
 bool TfmMain::FillPreGainRows() {
     auto& dvd = Need<LSlider>(*this, "isDvdGain");
-    dvd.SetPosition(UnitControl->GetPreGain(0) + dvd.Min());
+    dvd.ShowPosition(UnitControl->GetPreGain(0) + dvd.Min());
     auto& bgm = Need<LSlider>(*this, "isBgmGain");
-    bgm.SetPosition(UnitControl->GetPreGain(1) + bgm.Min());
+    bgm.ShowPosition(UnitControl->GetPreGain(1) + bgm.Min());
     return true;
 }
 
@@ -158,15 +170,15 @@ bool TfmMain::FillMusicStrip() {
     FillCutFrequency("isLowCutFreqInC", "cvdLowCutFreqInC", low.freq);
     FillSlope("rzcLowCutSlopInC", "rzbLowCutBypassInC", low.type);
     auto& gain = Need<LSlider>(*this, "isGainInC");
-    gain.SetPosition(UnitControl->GetGain(2));
-    Need<LSlider>(*this, "isGainBackupInC").SetPosition(gain.Position());
-    Need<LSlider>(*this, "isGainExtraInC").SetPosition(gain.Position());
+    gain.ShowPosition(UnitControl->GetGain(2));
+    Need<LSlider>(*this, "isGainBackupInC").ShowPosition(gain.Position());
+    Need<LSlider>(*this, "isGainExtraInC").ShowPosition(gain.Position());
     FillEqTable("peqPeqInC", 2, 10, true);
     FillLimitBox("udLimitInC", "cvdLimitInC", {"udLimitBackupInC"}, {"cvdLimitBackupInC"},
                  UnitControl->GetLimit(2));
-    // The input word picks two buttons by name; one the window lacks
-    // presses nothing and the fill goes on.
-    const QChar digit(48 + (UnitControl->GetInputSelect() & 0xff));
+    // The input word's low byte picks two buttons by name; one beyond the
+    // buttons shows as the last input.
+    const QChar digit(48 + std::min(UnitControl->GetInputSelect() & 0xff, 4));
     auto* in = Find<LBmpButton>(QString("rzbIn") + digit);
     auto* backupIn = Find<LBmpButton>(QString("rzbBackupIn") + digit);
     if (in && backupIn) {
@@ -176,13 +188,12 @@ bool TfmMain::FillMusicStrip() {
     if (fmBbe) {
         const XoverRecord x = UnitControl->GetBbeXover();
         fmBbe->SetLoading(true);
-        fmBbe->isBbeLowGain->SetPosition(x.lowGain);
-        fmBbe->isBbeLowFreq->SetPosition(x.lowFreq);
-        fmBbe->isBbeHighGain->SetPosition(x.highGain);
-        fmBbe->isBbeHighFreq->SetPosition(x.highFreq);
+        fmBbe->isBbeLowGain->ShowPosition(x.lowGain);
+        fmBbe->isBbeLowFreq->ShowPosition(x.lowFreq);
+        fmBbe->isBbeHighGain->ShowPosition(x.highGain);
+        fmBbe->isBbeHighFreq->ShowPosition(x.highFreq);
         LBmpButton* const modes[] = {fmBbe->rzbMode0, fmBbe->rzbMode1, fmBbe->rzbMode2};
-        if (x.mode <= 2)
-            modes[x.mode]->SetDown(true);
+        modes[std::min<int>(x.mode, 2)]->SetDown(true);
         fmBbe->SetLoading(false);
     }
     FillInputStrip(2, true, true);
@@ -199,8 +210,8 @@ static void FillBalances(TfmMain& m, int ch) {
     const char* const stems[] = {"Mic", "Music", "Echo", "Rvb"};
     for (int src = 0; src < 4; ++src) {
         auto& s = Need<LSlider>(m, QString("is") + stems[src] + "BalOut" + d);
-        s.SetPosition(m.UnitControl->GetBal(ch, src));
-        Need<LSlider>(m, QString("is") + stems[src] + "BalBackupOut" + d).SetPosition(s.Position());
+        s.ShowPosition(m.UnitControl->GetBal(ch, src));
+        Need<LSlider>(m, QString("is") + stems[src] + "BalBackupOut" + d).ShowPosition(s.Position());
     }
 }
 
@@ -213,7 +224,7 @@ static void FillOut3Cuts(TfmMain& m) {
     const PeqBand high = m.UnitControl->GetLowPass(5);
     m.FillCutFrequency("isHighCutFreqOut3", "cvdHighCutFreqOut3", high.freq);
     // No bypass button on the high cut: code 0 selects nothing.
-    Need<LComboBox>(m, "rzcHighCutSlopOut3").SetItemIndex(int(high.type) - 1);
+    Need<LComboBox>(m, "rzcHighCutSlopOut3").SetItemIndex(std::min<int>(high.type, SlopeCodeMax) - 1);
 }
 
 bool TfmMain::FillOutputBankRows(int ch) {
@@ -236,24 +247,24 @@ bool TfmMain::FillOutputStrips() {
         if (ch == 5) {
             FillEqTable("peqPeqOut3", 5, OutputRows[2], false);
             FillOut3Cuts(*this);
-            Need<LUpDown>(*this, "udOut3Agc").SetPosition(-int(UnitControl->GetAgc()));
+            Need<LUpDown>(*this, "udOut3Agc").ShowPosition(-int(UnitControl->GetAgc()));
             FillBalances(*this, ch);
         } else {
             FillBalances(*this, ch);
             FillEqTable("peqPeq" + s, ch, OutputRows[ch - 3], false);
         }
         if (d == 1 || d == 4) {
-            Need<LSlider>(*this, "isLDelay" + s).SetPosition(UnitControl->GetDelay(d == 1 ? 9 : 11));
-            Need<LSlider>(*this, "isRDelay" + s).SetPosition(UnitControl->GetDelay(d == 1 ? 10 : 12));
+            Need<LSlider>(*this, "isLDelay" + s).ShowPosition(UnitControl->GetDelay(d == 1 ? 9 : 11));
+            Need<LSlider>(*this, "isRDelay" + s).ShowPosition(UnitControl->GetDelay(d == 1 ? 10 : 12));
         } else {
-            Need<LSlider>(*this, "isDelay" + s).SetPosition(UnitControl->GetDelay(d == 2 ? 4 : 5));
+            Need<LSlider>(*this, "isDelay" + s).ShowPosition(UnitControl->GetDelay(d == 2 ? 4 : 5));
         }
         auto& phase = Need<LBmpButton>(*this, "rzbPhase" + s);
         phase.SetDown(UnitControl->GetPolarity(ch));
         const QString o = "SID_OUT" + QString::number(d);
         phase.SetCaption(GetSidText(o + (phase.Down() ? "_INV_ON" : "_INV_OFF")));
         auto& thr = Need<LSlider>(*this, "isCompThreshold" + s);
-        thr.SetPosition(UnitControl->GetComp(ch).threshold + thr.Min());
+        thr.ShowPosition(UnitControl->GetComp(ch).threshold + thr.Min());
         Need<LValueBox>(*this, "cvdCompThreshold" + s).SetText(StripText::Threshold(thr.Position()));
         auto& mute = Need<LBmpButton>(*this, "rzbGainMute" + s);
         mute.SetDown(UnitControl->GetMute(ch));
@@ -291,27 +302,40 @@ void TfmMain::RedrawFillCurves(const QStringList& lowCut, const QStringList& peq
 
 // ------------------------------------------------------------------ whole-window fill
 
+bool TfmMain::MicsLinked() const {
+    // Any word but 0 is shown, and edited, as linked.
+    return UnitControl && UnitControl->GetMicLink() != 0;
+}
+
+QString TfmMain::WorkingStatusText() const {
+    const int status = UnitControl ? UnitControl->GetWorkStatus() : -1;
+    const char* const names[] = {"SID_MEMORIZE", "SID_FORGET", "SID_U01"};
+    QString text = GetSidText("SID_WORK_STATUS") + " : ";
+    if (status >= 0 && status <= 2)
+        text += GetSidText(names[status]);
+    return text;
+}
+
 void TfmMain::ApplyUnitParameters() {
     if (!UnitControl)
         return;
     LUnitControl& model = *UnitControl;
+    const LUnitControl::ImageHold hold(model);
     ClearEqSelection();
     try {
         SuppressScope suppress(*this);
         Need<LLabel>(*this, "lbPstNum")
             .SetCaption(CurrentPreset >= 1 ? QString::asprintf("U%02d", CurrentPreset)
                                            : QString::asprintf("F%02d", CurrentPreset + 1));
-        const std::uint8_t* name = model.GetPresetName();
-        QString shown;
-        for (int i = 0; i < 7 && name[i] != 0; ++i)
-            shown += QChar(name[i]);
-        Need<LLabel>(*this, "lbPstName").SetCaption(shown);
+        Need<LLabel>(*this, "lbPstName")
+            .SetCaption(StripText::PresetNameCaption(
+                QByteArrayView(model.GetPresetName(), LUnitControl::PresetNameLength)));
 
-        const std::uint16_t link = model.GetMicLink();
+        const bool linked = MicsLinked();
         auto& menuB = Need<LBmpButton>(*this, "rzbMenuInB");
         auto& gainLabel = Need<LLabel>(*this, "lbGainInA");
-        menuB.setEnabled(link != 1);
-        gainLabel.SetCaption(GetSidText(link == 1 ? "SID_MIC_LEVEL" : "SID_MICA_LEVEL"));
+        menuB.setEnabled(!linked);
+        gainLabel.SetCaption(GetSidText(linked ? "SID_MIC_LEVEL" : "SID_MICA_LEVEL"));
         auto& andB = Need<LPowerButton>(*this, "vrbMicAandB");
         auto& orB = Need<LPowerButton>(*this, "vrbMicAorB");
         auto& gainMic = Need<QWidget>(*this, "lbFftGainInA");
@@ -319,7 +343,7 @@ void TfmMain::ApplyUnitParameters() {
         auto& viewB = Need<QWidget>(*this, "vrbFftGainMicB");
         auto& menuA = Need<LBmpButton>(*this, "rzbMenuInA");
         auto& channelA = Need<LLabel>(*this, "lbFftChannelInA");
-        if (link != 0) {
+        if (linked) {
             MicABMode = 2;
             gainMic.show();
             viewA.hide();
@@ -371,27 +395,11 @@ void TfmMain::ApplyUnitParameters() {
         auto& memorize = Need<LMenuItem>(*this, "Memorize");
         auto& forget = Need<LMenuItem>(*this, "Forget");
         auto& u01 = Need<LMenuItem>(*this, "U01");
-        memorize.SetChecked(false);
-        forget.SetChecked(false);
-        u01.SetChecked(false);
-        QString status = GetSidText("SID_WORK_STATUS") + " : ";
-        switch (model.GetWorkStatus()) {
-        case 0:
-            memorize.SetChecked(true);
-            status += GetSidText("SID_MEMORIZE");
-            break;
-        case 1:
-            forget.SetChecked(true);
-            status += GetSidText("SID_FORGET");
-            break;
-        case 2:
-            u01.SetChecked(true);
-            status += GetSidText("SID_U01");
-            break;
-        default:
-            break;
-        }
-        Need<LLabel>(*this, "lbWorkingStatus").SetCaption(status);
+        const int status = model.GetWorkStatus();
+        memorize.SetChecked(status == 0);
+        forget.SetChecked(status == 1);
+        u01.SetChecked(status == 2);
+        Need<LLabel>(*this, "lbWorkingStatus").SetCaption(WorkingStatusText());
 
         auto& voice = Need<LPowerButton>(*this, "vrbHiModeVoice");
         auto& autoMode = Need<LPowerButton>(*this, "vrbHiModeAuto");
@@ -426,10 +434,10 @@ void TfmMain::ApplyUnitParameters() {
         if (fmComp && fmComp->HasChannel()) {
             fmComp->SetLoading(true);
             const CompRecord c = UnitControl->GetComp(fmComp->GetChannel());
-            fmComp->isThreshold->SetPosition(c.threshold + fmComp->isThreshold->Min());
-            fmComp->isAttack->SetPosition(c.attack);
-            fmComp->isRelease->SetPosition(c.release);
-            fmComp->isRatio->SetPosition(c.ratio);
+            fmComp->isThreshold->ShowPosition(c.threshold + fmComp->isThreshold->Min());
+            fmComp->isAttack->ShowPosition(c.attack);
+            fmComp->isRelease->ShowPosition(c.release);
+            fmComp->isRatio->ShowPosition(c.ratio);
             fmComp->SetLoading(false);
         }
     } catch (const MissingControl&) {
@@ -452,6 +460,7 @@ void TfmMain::ApplyUnitParameters() {
 void TfmMain::RefreshMicChannels(LUnitControl* model) {
     if (!model || model != UnitControl.get())
         return;
+    const LUnitControl::ImageHold hold(*model);
     try {
         SuppressScope suppress(*this);
         FillInputStrip(0, true);
@@ -481,6 +490,7 @@ void TfmMain::RefreshMicChannels(LUnitControl* model) {
 void TfmMain::ApplyOutputParameters(LUnitControl* model) {
     if (!model || model != UnitControl.get())
         return;
+    const LUnitControl::ImageHold hold(*model);
     ClearEqSelection();
     try {
         SuppressScope suppress(*this);

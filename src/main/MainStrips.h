@@ -1,5 +1,6 @@
 #pragma once
 // Texts the channel strips show, shared by their fills and handlers.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,9 @@ QString KeyShift(int position);
 QString Limit(int value);
 // Reverb time position 0..199.
 QString RvbTime(int position);
+// The preset label's caption: the name's bytes up to the first zero, at most
+// seven, shown as the preset lists show them.
+QString PresetNameCaption(QByteArrayView name);
 } // namespace StripText
 
 // The bank-dependent output controls that the Hi mode enables and disables,

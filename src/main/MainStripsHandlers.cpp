@@ -540,6 +540,12 @@ void TfmMain::SetCompParam(int ch, int which, int value) {
     default:
         break;
     }
+    // The command carries all four words: the others go as the dialog's
+    // sliders show them.
+    c.ratio = std::min<std::uint16_t>(c.ratio, 15);
+    c.attack = std::min<std::uint16_t>(c.attack, 199);
+    c.release = std::min<std::uint16_t>(c.release, 998);
+    c.threshold = std::min<std::uint16_t>(c.threshold, 120);
     UnitControl->SetComp(ch, c.ratio, c.attack, c.release, c.threshold);
 }
 
@@ -550,10 +556,10 @@ void TfmMain::rzbCompOut1Click(QObject* Sender) {
     const int t = ControlTag(b);
     fmComp->SetLoading(true);
     const CompRecord c = UnitControl->GetComp(t);
-    fmComp->isThreshold->SetPosition(c.threshold + fmComp->isThreshold->Min());
-    fmComp->isAttack->SetPosition(c.attack);
-    fmComp->isRelease->SetPosition(c.release);
-    fmComp->isRatio->SetPosition(c.ratio);
+    fmComp->isThreshold->ShowPosition(c.threshold + fmComp->isThreshold->Min());
+    fmComp->isAttack->ShowPosition(c.attack);
+    fmComp->isRelease->ShowPosition(c.release);
+    fmComp->isRatio->ShowPosition(c.ratio);
     fmComp->SetLoading(false);
     fmComp->SetChannel(t);
     fmComp->ilrCompLed->SetActive(false);
@@ -781,10 +787,10 @@ void TfmMain::rzsExciterSetupInAClick(QObject* Sender) {
     fmExciter->SetChannel(t != 0 ? 1 : 0);
     const XoverRecord x = UnitControl->GetExciterXover(t);
     fmExciter->SetLoading(true);
-    fmExciter->isExciterLowFreq->SetPosition(x.lowFreq);
-    fmExciter->isExciterLowGain->SetPosition(x.lowGain);
-    fmExciter->isExciterHighFreq->SetPosition(x.highFreq);
-    fmExciter->isExciterHighGain->SetPosition(x.highGain);
+    fmExciter->isExciterLowFreq->ShowPosition(x.lowFreq);
+    fmExciter->isExciterLowGain->ShowPosition(x.lowGain);
+    fmExciter->isExciterHighFreq->ShowPosition(x.highFreq);
+    fmExciter->isExciterHighGain->ShowPosition(x.highGain);
     const bool on = x.mode == 1;
     fmExciter->bnBypass->SetCaption(GetSidText(on ? "SID_EXCITER_ON" : "SID_EXCITER_OFF"));
     fmExciter->bnBypass->SetDown(on);
@@ -825,7 +831,7 @@ void TfmMain::vrbMicAandBClick(QObject* Sender) {
     auto* b = qobject_cast<LPowerButton*>(Sender);
     if (!b || !UnitControl)
         return;
-    if (UnitControl->GetMicLink() == 1) {
+    if (MicsLinked()) {
         b->SetActive(true);
         return;
     }
@@ -846,7 +852,7 @@ void TfmMain::vrbMicAorBClick(QObject* Sender) {
     auto* b = qobject_cast<LPowerButton*>(Sender);
     if (!b || !UnitControl)
         return;
-    if (UnitControl->GetMicLink() == 1) {
+    if (MicsLinked()) {
         ApplyMicABMode(0, true);
         return;
     }

@@ -24,19 +24,14 @@ void TfmMain::ApplyStateTexts() {
 
     set("Connect", Linked == 1 ? "SID_DISCONNECT" : "SID_CONNECT");
     set("rzbMenuLink", Linked == 1 ? "SID_LINK" : "SID_UNLINK");
-    const int status = UnitControl ? UnitControl->GetWorkStatus() : -1;
-    const char* const statusSid[] = {"SID_MEMORIZE", "SID_FORGET", "SID_U01"};
-    // Any other status leaves the label as it is.
-    if (status >= 0 && status <= 2)
-        SetCaptionOf(FindObject("lbWorkingStatus"),
-                     GetSidText("SID_WORK_STATUS") + " : " + GetSidText(statusSid[status]));
-    const bool micsLinked = UnitControl && UnitControl->GetMicLink() == 1;
+    // Every status, known or not, reads in the language now chosen.
+    SetCaptionOf(FindObject("lbWorkingStatus"), WorkingStatusText());
+    const bool micsLinked = MicsLinked();
     set("rzbMenuInA", micsLinked ? "SID_VOL_MIC" : "SID_PANEL_MICA");
     if (auto* b = Find<QWidget>("rzbMenuInB"))
         b->setEnabled(!micsLinked);
     set("lbFftChannelInA", micsLinked ? "SID_VOL_MIC" : "SID_PANEL_MICA");
-    auto* andB = Find<LPowerButton>("vrbMicAandB");
-    set("lbGainInA", andB && andB->Active() ? "SID_MIC_LEVEL" : "SID_MICA_LEVEL");
+    set("lbGainInA", micsLinked ? "SID_MIC_LEVEL" : "SID_MICA_LEVEL");
     for (const char* s : {"InA", "InB"}) {
         set(QString("rzbInv") + s, down(QString("rzbInv") + s) ? "SID_MIC_INV_ON" : "SID_MIC_INV_OFF");
         set(QString("rzbGate") + s, down(QString("rzbGate") + s) ? "SID_MIC_GATE_ON" : "SID_MIC_GATE_OFF");

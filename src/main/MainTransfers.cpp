@@ -8,6 +8,7 @@
 #include "dialogs/TfmStorePreset.h"
 #include "link/LTransferChain.h"
 #include "main/LFileOperations.h"
+#include "main/MainStrips.h"
 #include "main/TfmMain.h"
 #include "platform/AnsiText.h"
 #include "platform/ControlsPresenter.h"
@@ -28,7 +29,7 @@ void Enable(QTimer* t) {
 // their last file name across a change of presenter.
 class ForwardingFilePresenter : public LFilePresenter {
 public:
-    explicit ForwardingFilePresenter(QWidget* parent) : FStandard(parent) {}
+    explicit ForwardingFilePresenter(TfmMain* main) : FMain(main), FStandard(main) {}
     LFilePresenter* Current = nullptr;
     QString OpenFile(const QString& filter) override { return Use().OpenFile(filter); }
     QString SaveFile(const QString& filter, const QString& initialName) override {
@@ -43,12 +44,15 @@ public:
             Use().ShowMessage(text);
             return;
         }
-        fmInformation->lbMessage->SetCaption(text);
+        // Every file message is an error but the one that asks for a unit.
+        const bool info = text == FMain->GetSidText("SID_INFO_CON_FIRST");
+        fmInformation->SetMessage(text, info ? TfmInformation::Sign::Info : TfmInformation::Sign::Error);
         Presenter().ShowModal(fmInformation);
     }
 
 private:
     LFilePresenter& Use() { return Current ? *Current : FStandard; }
+    TfmMain* FMain;
     LDialogFilePresenter FStandard;
 };
 
@@ -73,7 +77,7 @@ public:
         if (auto* l = M.Find<LLabel>("lbPstNum"))
             l->SetCaption(preset >= 1 ? QString::asprintf("U%02d", preset) : QStringLiteral("F01"));
         if (auto* l = M.Find<LLabel>("lbPstName"))
-            l->SetCaption(AnsiToWide(QByteArrayView(name.data(), qsizetype(name.size()))));
+            l->SetCaption(StripText::PresetNameCaption(QByteArrayView(name.data(), qsizetype(name.size()))));
     }
     void StopLevels() override {
         if (auto* t = M.Find<QTimer>("tmInLevelDet"))
@@ -115,7 +119,7 @@ public:
     void ShowMessage(const char* sid) override {
         if (!fmInformation)
             return;
-        fmInformation->lbMessage->SetCaption(M.GetSidText(sid));
+        fmInformation->SetMessage(M.GetSidText(sid), TfmInformation::SignOf(sid));
         Presenter().ShowModal(fmInformation);
     }
     void OnUnitHeader(std::span<const std::uint8_t> header) override {
@@ -132,6 +136,7 @@ public:
     // ---- IPresetHost
     bool StorePreset(int slot, const QByteArray& name) override { return M.StorePreset(slot, name); }
     void RecallPreset(int preset) override { M.RecallPreset(preset); }
+    bool IsDemonstration() const override { return M.Demonstration; }
 
     TfmMain& M;
     LTransferChain Chain;

@@ -16,6 +16,7 @@
 #include "platform/LClientSocket.h"
 #include "platform/LHidController.h"
 #include "platform/WindowBridge.h"
+#include "protocol/Commands.h"
 #include "protocol/LCmd.h"
 
 #include <QLabel>
@@ -81,9 +82,31 @@ void TfmMain::SetHidController(std::unique_ptr<LHidController> controller) {
 
 // ------------------------------------------------------------------ send routine and setters
 
+namespace {
+
+// The requests of the unit read, whose replies move it step by step.
+bool IsReadRequest(std::uint8_t code) {
+    switch (code) {
+    case MCS_SCAN:
+    case MCS_ASK_IDENTITY:
+    case MCS_ASK_STATUS:
+    case MCS_ASK_PRESET_FLAGS:
+    case MCS_ASK_PRESET:
+    case MCS_ASK_PRESET_NAME:
+    case MCS_ASK_PARAM_BLOCK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void TfmMain::SendCommand(const LCmd& cmd, bool force, bool framed) {
     if (OnSendCommand)
         OnSendCommand(cmd, force, framed);
+    if (IsReadRequest(cmd.Code()))
+        ReadStep = ExpectedReplyTo(cmd.Code(), cmd.Payload());
     // The frame is packed only for an open link.
     auto push = [&](auto* link) {
         const ByteSeq frame = cmd.Pack(framed ? LCmd::ModeFrame : LCmd::ModePayload);

@@ -92,6 +92,10 @@ void CreateWindows(LSingleInstance* guard, LSplash* splash) {
 }
 
 void DestroyWindows() {
+    // The link workers write to the windows (the traffic window among them):
+    // they stop before any window or reference to one goes.
+    if (fmMain)
+        fmMain->CloseLinks();
     // References first, so that nothing reaches a window being destroyed.
     fmStorePreset = nullptr;
     fmRecallPreset = nullptr;

@@ -1,6 +1,7 @@
 #include "main/TfmMain.h"
 
 #include "controls/LMyFFTDraw.h"
+#include "controls/LPeqHeader.h"
 #include "controls/LProgressBar.h"
 #include "controls/TMyPEQGain.h"
 #include "dialogs/TfmExit.h"
@@ -10,6 +11,7 @@
 #include "dialogs/TfmStorePreset.h"
 #include "eq/Plot.h"
 #include "eq/PlotFilter.h"
+#include "link/LCommProc.h"
 #include "link/LTransferChain.h"
 #include "main/LSingleInstance.h"
 #include "main/LSplash.h"
@@ -23,10 +25,11 @@
 #include <QHostAddress>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -127,6 +130,11 @@ void TfmMain::BuildFromInventory() {
         if (c)
             FIndex.Add(c);
     }
+    // Each band table's titles follow its columns and are drawn over its top band.
+    for (LPeqHeader* h : FClient->findChildren<LPeqHeader*>()) {
+        h->SetTable(Find<TMyPEQGain>("peqPeq" + h->objectName().mid(4)));
+        h->raise();
+    }
     BuildMenu();
     FBuilt = true;
 }
@@ -154,7 +162,7 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
         w = new LPanel(parent, LPanel::Kind::Head);
         break;
     case LKind::Label: {
-        auto* l = new LLabel(parent);
+        auto* l = s.Has(ControlFlag::BandTitles) ? new LPeqHeader(parent) : new LLabel(parent);
         l->SetCaption(s.text);
         if (s.Has(ControlFlag::Dim))
             l->SetFontColor(Theme::TextDim);
@@ -248,6 +256,7 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
         const double xmin = s.name.startsWith("fftGain") ? 1020 : s.name == "fftDrawOut3" ? 936 : 966;
         const double xmax = s.name == "fftDrawOut3" ? 2658 : 3840;
         g->SetXYMinMax(xmin, xmax, -18, 18);
+        g->SetAxisLabelFont({g->AxisLabelFont().Font, Theme::ActiveBorder});
         w = g;
         break;
     }
@@ -255,9 +264,6 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
         auto* peq = new TMyPEQGain(parent);
         peq->SetChannelNumber(s.rows);
         w = peq;
-        // The scroll box's content takes the table's size.
-        if (parent->objectName() == s.parent + "Client")
-            parent->resize(s.geometry.size());
         break;
     }
     case LKind::LevelBar: {
@@ -285,6 +291,13 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
     SetControlTag(w, s.tag);
     w->setFont(ControlFont(font(), s));
     w->setGeometry(s.geometry);
+    if (auto* peq = qobject_cast<TMyPEQGain*>(w); peq && parent->objectName() == s.parent + "Client") {
+        // In a scroll box the rows start at the top of the view: the table's
+        // empty top band stays above it. The content takes the rest.
+        const int band = std::max(0, peq->RowRect(0).top() - 2);
+        peq->move(0, -band);
+        parent->resize(s.geometry.width(), s.geometry.height() - band);
+    }
     if (s.Has(ControlFlag::Disabled))
         w->setEnabled(false);
     w->setVisible(!s.Has(ControlFlag::Hidden));
@@ -376,6 +389,7 @@ void TfmMain::FormCreate() {
     // 6. size, which runs the layout
     SetOuterSize(BaseOuterWidth, BaseOuterHeight);
     FormResize(BaseOuterWidth, BaseOuterHeight);
+    CentreOnScreen();
     if (auto* w = Find<QWidget>("rzgPreset"))
         w->move(w->x(), 558);
     // 7. the curve calculators, each bound to its graph
@@ -399,7 +413,6 @@ void TfmMain::FormCreate() {
     ClearEqSelection();
     ApplyUnitParameters();
     SuppressSend = 0;
-    ShowUnmovedLevels();
     // 11.
     if (auto* w = Find<QWidget>("rzgFftGain"))
         w->raise();
@@ -491,7 +504,7 @@ void TfmMain::FactoryDefaultClick(QObject*) {
         return;
     }
     if (fmInformation) {
-        fmInformation->lbMessage->SetCaption(GetSidText("SID_INFO_CON_FIRST"));
+        fmInformation->SetMessage(GetSidText("SID_INFO_CON_FIRST"), TfmInformation::Sign::Info);
         Presenter().ShowModal(fmInformation);
     }
 }
@@ -513,7 +526,7 @@ void TfmMain::tmStartConnectTimer() {
     }
     // No connect dialog yet: say so and stay in the demonstration mode.
     if (fmInformation) {
-        fmInformation->lbMessage->SetCaption(GetSidText("SID_NO_DEVICE"));
+        fmInformation->SetMessage(GetSidText("SID_NO_DEVICE"), TfmInformation::Sign::Info);
         Presenter().ShowModal(fmInformation);
     }
 }
@@ -523,6 +536,16 @@ void TfmMain::tmStartConnectTimer() {
 void TfmMain::SetOuterSize(int W, int H) {
     const int menuH = menuBar() ? menuBar()->sizeHint().height() : 0;
     resize(W - FrameWidth, H - FrameHeight + menuH);
+}
+
+void TfmMain::CentreOnScreen() {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const QSize outer = frameGeometry().size().expandedTo(size());
+    move(std::max(area.left(), area.left() + (area.width() - outer.width()) / 2),
+         std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
 }
 
 QSize TfmMain::OuterSize() const {
@@ -539,10 +562,11 @@ void TfmMain::resizeEvent(QResizeEvent* e) {
 }
 
 void TfmMain::FormResize(int W, int H) {
-    // A serial link gets one extra resend credit and a fresh watch count here
-    // once the serial link exists.
-    if (CommProc)
+    // A redraw this large can hold up the serial link's replies.
+    if (CommProc) {
+        CommProc->SetResendCredits(1);
         LinkIdleTicks = 0;
+    }
     const MainLayoutPlan plan = FormLayout(W, H);
     FScroll->setHorizontalScrollBarPolicy(plan.scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     FScroll->setVerticalScrollBarPolicy(plan.scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -619,18 +643,4 @@ void TfmMain::RefreshGainViews() {
     for (const char* n : {"fftGainInA", "fftGainInC", "fftGainOut5"})
         if (auto* g = Find<LMyFFTDraw>(n))
             g->UpdateCurvePage();
-}
-
-// A fill writes a box only through its slider's change, so a slider that
-// already stood at the image's value leaves its box blank at start-up; the
-// plain-number level boxes show their slider's position instead.
-void TfmMain::ShowUnmovedLevels() {
-    static const QRegularExpression levelBox("^cvd(MicVol|Gain|EchoGain|Rvb(Gain|Exciter|Reflect|Stereo))");
-    for (LValueBox* box : findChildren<LValueBox*>()) {
-        const QString name = box->objectName();
-        if (!box->Text().isEmpty() || !levelBox.match(name).hasMatch())
-            continue;
-        if (auto* slider = Find<LSlider>("is" + name.mid(3)))
-            box->SetText(QString::number(slider->Position()));
-    }
 }

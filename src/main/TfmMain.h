@@ -8,6 +8,7 @@
 #include "platform/ControlsIndex.h"
 #include "protocol/LCmd.h"
 #include "protocol/LUnitControl.h"
+#include "protocol/ReplyMatch.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -65,6 +67,9 @@ public:
     // Sets the window so that its outer size is W x H.
     void SetOuterSize(int outerWidth, int outerHeight);
     QSize OuterSize() const;
+    // Puts the window in the middle of the screen it opens on (its top-left
+    // corner stays on the screen when the window is larger).
+    void CentreOnScreen();
     // False when the single-instance rule found a running copy: the program
     // shows no window and ends.
     bool ShowMainForm = true;
@@ -230,6 +235,7 @@ public:
     void LimitCommit(QObject* Sender);
     void BalChange(QObject* Sender, int source, bool backup);
     void SendEcho();
+    void AdoptEchoReading();
     void SendEcho2();
     void StopLimitRepeat();
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -428,12 +434,19 @@ public:
     void vrbFftGainMicAClick(QObject* Sender);
     void vrbFftGainEchoClick(QObject* Sender);
     // The band-table scroll boxes; the wheel is always marked handled.
+    // A band's row out of its scroll box's view becomes the top row.
+    void ScrollPeqRowIntoView(int channel, int row);
     void scbPeqInAMouseWheelDown(QObject* Sender, bool& Handled);
     void scbPeqInAMouseWheelUp(QObject* Sender, bool& Handled);
     void scbPeqInAMouseActivate(QObject* Sender);
     // The texts that name a state (connection, working status, microphone
     // link, on/off and mono/stereo buttons), as of now.
     void ApplyStateTexts();
+    // The one microphone-link rule of the fills, the language switch and the
+    // link buttons.
+    bool MicsLinked() const;
+    // The working-status label for the model's status, in the language.
+    QString WorkingStatusText() const;
 
     // ---- connection: reply dispatch, handshake, connect operations, link
     // watch and the main window's timers (MainConnection.cpp)
@@ -462,6 +475,7 @@ public:
     void OnPresetNameReply(int sender, const ByteSeq& payload);
     void OnParamBlockReply(int sender, const ByteSeq& payload);
     void OnUnitIpReply(int sender, const ByteSeq& payload);
+    void UnitReadFailed();
     void tmCheckLinkTimer();
     void rzbMenuLinkClick();
     void tmComScanTimer();
@@ -484,6 +498,13 @@ public:
     std::uint64_t LinkGeneration() const;
     // Closes and deletes every open link; all connection flags are cleared.
     void DropLinks();
+    // The reply the unit read (handshake, and the reads that recall, factory
+    // reset and unlock start) waits for: set as each of its requests is sent.
+    // Only that reply moves the read on; a duplicate or a late answer to a
+    // resend finds nothing to wait for and is dropped.
+    std::optional<ExpectedReply> ReadStep;
+    // Whether the reply answers the read step; the step is then used up.
+    bool TakeReadStep(const LCmd& reply);
     // No stale level while polling is stopped.
     void ClearLevelMeters();
 
@@ -517,6 +538,8 @@ public:
     int LinkIdleTicks = 0;
     int LinkIdleLimit = 0;
     std::uint8_t Online = 0;
+    // The operator chose the demonstration mode; cleared when a unit answers.
+    bool Demonstration = false;
     int CurrentPage = 0;
     int CurrentPreset = 0;
     std::uint8_t SuppressSend = 0;
@@ -567,7 +590,6 @@ private:
     std::shared_ptr<LMainTransferHost> FTransfers;
 
     void BuildFromInventory();
-    void ShowUnmovedLevels();
     QObject* CreateControl(const ControlSpec& def, QWidget* parent);
     void BuildMenu();
     void BindHandlers();

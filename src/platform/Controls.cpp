@@ -37,6 +37,11 @@ QString CaptionToDisplay(const QString& caption) {
     return out;
 }
 
+QString TextToCaption(const QString& text) {
+    QString out = text;
+    return out.replace(u'&', QStringLiteral("&&"));
+}
+
 void ApplyDarkTheme(QApplication& app) {
     app.setStyle(QStyleFactory::create("Fusion"));
     QPalette p;
@@ -56,7 +61,8 @@ void ApplyDarkTheme(QApplication& app) {
     p.setColor(QPalette::Disabled, QPalette::ButtonText, Theme::TextDim);
     app.setPalette(p);
     app.setStyleSheet(
-        "LValueBox { background: #0b0f14; color: #7fe3ff; border: 1px solid #333c4a; border-radius: 3px;"
+        // No text colour here: a value box's colour is its palette's, which code may change.
+        "LValueBox { background: #0b0f14; border: 1px solid #333c4a; border-radius: 3px;"
         " padding: 0 3px; selection-background-color: #2fb8e8; }"
         "LValueBox:read-only { background: #0e1319; }"
         "LComboBox { background: #242a34; color: #d8dfe8; border: 1px solid #3a4555; border-radius: 3px;"
@@ -67,7 +73,16 @@ void ApplyDarkTheme(QApplication& app) {
         "QMenuBar::item:selected { background: #2f3a48; }"
         "QMenu { background: #1c2129; color: #d8dfe8; border: 1px solid #333c4a; }"
         "QMenu::item:selected { background: #2f3a48; }"
-        "QScrollArea { background: #14171c; border: none; }");
+        "QScrollArea { background: #14171c; border: none; }"
+        // Fusion's bars take the panel colours and all but vanish on them.
+        "QScrollBar:vertical { background: #14171c; width: 12px; margin: 0; }"
+        "QScrollBar:horizontal { background: #14171c; height: 12px; margin: 0; }"
+        "QScrollBar::handle { background: #56647a; border-radius: 4px; margin: 2px; }"
+        "QScrollBar::handle:hover { background: #6e7f99; }"
+        "QScrollBar::handle:vertical { min-height: 28px; }"
+        "QScrollBar::handle:horizontal { min-width: 28px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
 }
 
 // ---------------------------------------------------------------- base
@@ -197,6 +212,16 @@ void LSlider::SetPosition(int v) {
         return;
     FPosition = v;
     update();
+    if (OnChange)
+        OnChange(this);
+}
+
+void LSlider::ShowPosition(int v) {
+    v = std::clamp(v, FMin, FMax);
+    if (v != FPosition) {
+        FPosition = v;
+        update();
+    }
     if (OnChange)
         OnChange(this);
 }
@@ -371,10 +396,21 @@ void LSlider::wheelEvent(QWheelEvent* e) {
 LValueBox::LValueBox(QWidget* parent) : QLineEdit(parent) {
     setReadOnly(true);
     setAlignment(Qt::AlignCenter);
+    SetFontColor(QColor());
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (OnChange)
             OnChange(this);
     });
+}
+
+void LValueBox::SetFontColor(const QColor& colour) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, colour.isValid() ? colour : Theme::Value);
+    setPalette(pal);
+}
+
+QColor LValueBox::FontColor() const {
+    return palette().color(QPalette::Text);
 }
 
 void LValueBox::focusInEvent(QFocusEvent* e) {
@@ -444,6 +480,10 @@ void LUpDown::SetPosition(int v) {
     if (v == FPosition)
         return;
     Change(v, 0);
+}
+
+void LUpDown::ShowPosition(int v) {
+    Change(std::clamp(v, FMin, FMax), 0);
 }
 
 void LUpDown::ClickArrow(bool up) {

@@ -3,7 +3,8 @@
 // event rules the window code relies on, so handlers above never work around
 // Qt's own emission rules:
 //  - LSlider::SetPosition clamps; the same position fires nothing, a new one
-//    runs OnChange at once (nested runs finish first).
+//    runs OnChange at once (nested runs finish first). ShowPosition always
+//    runs it, so a fill leaves no box blank.
 //  - LUpDown::SetPosition to a new value runs OnChangingEx, like an arrow.
 //  - LBmpButton: a click toggles (AllowAllUp) or goes down and releases the
 //    group on the same parent, and only then runs OnClick; SetDown never does.
@@ -35,6 +36,8 @@ void SetControlTag(QObject* control, int tag);
 // The text a caption shows: "&&" is one "&", a lone "&" marks an accelerator
 // and is not shown.
 QString CaptionToDisplay(const QString& caption);
+// The caption that shows a plain text as it stands ("&" doubled).
+QString TextToCaption(const QString& text);
 
 namespace Theme {
 inline const QColor Window{0x14, 0x17, 0x1c};
@@ -50,6 +53,8 @@ inline const QColor Amber{0xf2, 0xa4, 0x2c};
 inline const QColor LedOn{0x3d, 0xe0, 0x7a};
 inline const QColor LedOff{0x2a, 0x3a, 0x30};
 inline const QColor Plot{0x0b, 0x0f, 0x14};
+// The system colour of an active window's border, which the graphs' axis labels take.
+inline const QColor ActiveBorder{0xb4, 0xb4, 0xb4};
 } // namespace Theme
 
 // Fusion style, dark palette and the few style rules the standard widgets need.
@@ -117,6 +122,9 @@ public:
     bool Vertical() const { return FVertical; }
     // Clamps; a new position runs OnChange.
     void SetPosition(int v);
+    // What a fill uses: clamps and runs OnChange whether or not the position
+    // moves, so that whatever shows the slider's value always shows it.
+    void ShowPosition(int v);
     // Clamps the position into the new range, which may run OnChange.
     void SetRange(int min, int max);
     void SetPageSize(int v) { FPageSize = v; }
@@ -159,6 +167,9 @@ public:
     // A limit on what the operator types; text set by code is never cut.
     void SetMaxLength(int n) { FMaxLength = n; }
     int MaxLength() const { return FMaxLength; }
+    // The text's colour; an invalid colour gives the value boxes' own.
+    void SetFontColor(const QColor& colour);
+    QColor FontColor() const;
     LNotifyEvent OnExit;
     LNotifyEvent OnEnter;
     LNotifyEvent OnChange; // operator edits only
@@ -185,6 +196,8 @@ public:
     void SetRange(int min, int max);
     // A new value runs OnChangingEx first; the handler may refuse it.
     void SetPosition(int v);
+    // What a fill uses: OnChangingEx runs whether or not the value moves.
+    void ShowPosition(int v);
     // An arrow: OnChangingEx with position +/- 1 even at the range end.
     void ClickArrow(bool up);
     // Sender, AllowChange, NewValue, Direction (+1 up, -1 down, 0 none).

@@ -5,6 +5,10 @@
 
 class QWidget;
 
+// The editor keeps no configuration: called once at start-up, before any
+// file dialog, so that the dialogs keep none either.
+void KeepNoDialogSettings();
+
 class LFilePresenter {
 public:
     virtual ~LFilePresenter() = default;

@@ -101,8 +101,11 @@ bool SerialPort::Open(const std::string& path, std::uint32_t baud, std::uint8_t 
         Fail("cannot open", errno);
         return false;
     }
+    bool exclusive = false;
     auto giveUp = [&](const std::string& what, int error) {
         Fail(what, error);
+        if (exclusive)
+            ::ioctl(fd, TIOCNXCL);
         ::close(fd);
         return false;
     };
@@ -111,7 +114,7 @@ bool SerialPort::Open(const std::string& path, std::uint32_t baud, std::uint8_t 
     // Another program (or another editor) on the same port would steal bytes.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
         return giveUp("in use by another program", errno == EWOULDBLOCK ? 0 : errno);
-    ::ioctl(fd, TIOCEXCL);
+    exclusive = ::ioctl(fd, TIOCEXCL) == 0;
 
     termios tio{};
     if (::tcgetattr(fd, &tio) != 0)
@@ -151,6 +154,9 @@ void SerialPort::Close() {
     if (Fd_ < 0)
         return;
     ::tcflush(Fd_, TCIOFLUSH);
+    // The exclusive flag stays on the terminal after the last close; left
+    // set, nobody but root could open the port again.
+    ::ioctl(Fd_, TIOCNXCL);
     ::close(Fd_);
     Fd_ = -1;
 }

@@ -6,8 +6,10 @@ LBlockStaging::Result LBlockStaging::Store(std::span<const std::uint8_t> payload
     if (payload.empty())
         return Result::Refused;
     const int b = payload[0];
+    // A block numbered past the last still ends the transfer; its data would
+    // land past the staging area and is dropped.
     if (b > LastBlock)
-        return Result::Refused;
+        return Result::Complete;
     const std::size_t n = std::min(payload.size() - 1, BlockData);
     std::copy_n(payload.begin() + 1, n, bytes_.begin() + static_cast<std::ptrdiff_t>(BlockData * b));
     return b == LastBlock ? Result::Complete : Result::Stored;

@@ -15,13 +15,13 @@ public:
     static constexpr std::size_t Size = BlockData * Blocks; // 1600
 
     enum class Result {
-        Refused,  // empty payload, or a block number past the staging area
+        Refused,  // empty payload
         Stored,   // blocks 0..30
-        Complete, // block 31: the transfer is whole
+        Complete, // block 31 or above: the transfer is whole
     };
 
     // Data beyond a block's 50 bytes is dropped; nothing is written outside
-    // the block's own positions.
+    // the block's own positions, nor past the staging area.
     Result Store(std::span<const std::uint8_t> payload);
 
     // Positions keep their content until a block writes them.

@@ -87,6 +87,7 @@ enum McsReply : std::uint8_t {
     RPL_PRESET_NAME = 41,
     RPL_STATUS = 44,
     RPL_PASSWORD = 45,
+    RPL_LOCK = 47,
     RPL_LEVELS = 64,
     RPL_COMP_ACTIVE = 65,
     RPL_INPUT_STATE = 66,

@@ -89,6 +89,8 @@ void LUnitControl::Send(const LCmd& cmd, bool force, bool always) {
 // ---- setters -------------------------------------------------------------
 
 void LUnitControl::SetGain(int channel, int value) {
+    if (ImageHeld())
+        return;
     if (IsInput(channel))
         image_.SetWord(InputWordAt(channel, InputField::Gain), static_cast<std::uint16_t>(value));
     Send(CM_MCS_GAIN(Address(), static_cast<std::uint8_t>(channel), static_cast<std::uint16_t>(value)),
@@ -96,12 +98,16 @@ void LUnitControl::SetGain(int channel, int value) {
 }
 
 void LUnitControl::SetLimit(int channel, std::uint8_t value) {
+    if (ImageHeld())
+        return;
     if (int at = LimitOffset(channel); at >= 0)
         image_.SetWord(at, value);
     Send(CM_MCS_LIMIT(Address(), static_cast<std::uint8_t>(channel), value), false);
 }
 
 void LUnitControl::SetComp(int channel, const CompRecord& comp) {
+    if (ImageHeld())
+        return;
     if (IsOutput(channel)) {
         image_.SetComp(channel, comp);
     }
@@ -119,6 +125,8 @@ void LUnitControl::SetComp(int channel, std::uint16_t ratio, std::uint16_t attac
 }
 
 void LUnitControl::SetPolarity(std::uint8_t channel, std::uint8_t value) {
+    if (ImageHeld())
+        return;
     if (int at = PolarityOffset(channel); at >= 0)
         image_.SetWord(at, value);
     Send(CM_MCS_POLARITY(Address(), channel, value), false);
@@ -145,11 +153,15 @@ void LUnitControl::SendPeq(int channel, int band, const PeqBand& record, std::ui
 }
 
 void LUnitControl::SetPeq(int channel, int band, const PeqBand& record, std::uint8_t bypass) {
+    if (ImageHeld())
+        return;
     StorePeq(channel, band, record, bypass);
     SendPeq(channel, band, record, bypass, false);
 }
 
 void LUnitControl::SetPeqForced(int channel, int band, const PeqBand& record, std::uint8_t bypass) {
+    if (ImageHeld())
+        return;
     StorePeq(channel, band, record, bypass);
     SendPeq(channel, band, record, bypass, true);
 }
@@ -160,16 +172,22 @@ void LUnitControl::StoreHighPass(int channel, const PeqBand& record) {
 }
 
 void LUnitControl::SetHighPass(int channel, const PeqBand& record) {
+    if (ImageHeld())
+        return;
     StoreHighPass(channel, record);
     Send(CM_MCS_HIGH_PASS(Address(), static_cast<std::uint8_t>(channel), record.freq, record.type), false);
 }
 
 void LUnitControl::SetHighPassForced(int channel, const PeqBand& record) {
+    if (ImageHeld())
+        return;
     StoreHighPass(channel, record);
     Send(CM_MCS_HIGH_PASS(Address(), static_cast<std::uint8_t>(channel), record.freq, record.type), true);
 }
 
 void LUnitControl::SetLowPass(int channel, const PeqBand& record) {
+    if (ImageHeld())
+        return;
     if (int at = LowPassOffset(image_.CurrentBank(), channel); at >= 0)
         image_.SetBandAt(at, record);
     Send(CM_MCS_LOW_PASS(Address(), static_cast<std::uint8_t>(channel), record.freq, record.type), false);
@@ -182,6 +200,8 @@ void LUnitControl::SetLowPassForced(int channel, const PeqBand& record) {
 }
 
 void LUnitControl::SetBal(int channel, int source, std::uint16_t value) {
+    if (ImageHeld())
+        return;
     if (int at = BalanceOffset(image_.CurrentBank(), channel, source); at >= 0)
         image_.SetWord(at, value);
     Send(CM_MCS_BAL(Address(), static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(source),
@@ -190,6 +210,8 @@ void LUnitControl::SetBal(int channel, int source, std::uint16_t value) {
 }
 
 void LUnitControl::SetDelay(int item, int samples) {
+    if (ImageHeld())
+        return;
     if (int at = DelayItemOffset(item); at >= 0)
         image_.SetWord(at, static_cast<std::uint16_t>(samples));
     Send(CM_MCS_DELAY(Address(), static_cast<std::uint8_t>(item), static_cast<std::uint16_t>(samples)),
@@ -197,11 +219,15 @@ void LUnitControl::SetDelay(int item, int samples) {
 }
 
 void LUnitControl::SetAgc(std::uint16_t value) {
+    if (ImageHeld())
+        return;
     image_.SetWord((BankBase(OutputBank::A, ChOut3) + OutAgc), value);
     Send(CM_MCS_AGC(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetMute(int item, std::uint8_t on) {
+    if (ImageHeld())
+        return;
     if (int bit = MuteItemBit(item); bit >= 0) {
         std::uint16_t word = image_.Word(MuteBits);
         const auto mask = static_cast<std::uint16_t>(1u << bit);
@@ -212,6 +238,8 @@ void LUnitControl::SetMute(int item, std::uint8_t on) {
 }
 
 void LUnitControl::SetAutoMute(int channel, std::uint16_t value) {
+    if (ImageHeld())
+        return;
     if (IsInput(channel))
         image_.SetWord(InputWordAt(channel, InputField::Gate), value);
     Send(CM_MCS_AUTO_MUTE(Address(), static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(value)),
@@ -219,12 +247,16 @@ void LUnitControl::SetAutoMute(int channel, std::uint16_t value) {
 }
 
 void LUnitControl::SetFbt(int channel, std::uint8_t level) {
+    if (ImageHeld())
+        return;
     if (IsMic(channel))
         image_.SetWord(InputWordAt(channel, InputField::FbtLevel), level);
     Send(CM_MCS_FBT(Address(), static_cast<std::uint8_t>(channel), level), false);
 }
 
 void LUnitControl::SetMicExciter(int channel, int value) {
+    if (ImageHeld())
+        return;
     if (IsMic(channel))
         image_.SetWord(InputWordAt(channel, InputField::ExciterOn), static_cast<std::uint16_t>(value));
     Send(CM_MCS_MIC_EXCITER(Address(), static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(value)),
@@ -233,6 +265,8 @@ void LUnitControl::SetMicExciter(int channel, int value) {
 
 void LUnitControl::StoreExciterXover(std::uint8_t channel, std::int8_t gain, std::uint16_t freq,
                                      std::uint8_t high) {
+    if (ImageHeld())
+        return;
     if (!IsInput(channel))
         return;
     // The gain word carries the byte sign-extended.
@@ -248,21 +282,29 @@ void LUnitControl::StoreBbeXover(std::int8_t gain, std::uint16_t freq, std::uint
 }
 
 void LUnitControl::SetBbe(std::uint16_t mode) {
+    if (ImageHeld())
+        return;
     image_.SetWord(InputWordAt(2, InputField::ExciterOn), mode);
     Send(CM_MCS_BBE(Address(), static_cast<std::uint8_t>(mode)), true);
 }
 
 void LUnitControl::SetKeyShift(std::uint16_t value) {
+    if (ImageHeld())
+        return;
     image_.SetWord(InputWordAt(ChMusic, InputField::KeyShift), value);
     Send(CM_MCS_KEYSHIFT(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetInSel(std::uint16_t input) {
+    if (ImageHeld())
+        return;
     image_.SetWord(InputWordAt(ChMusic, InputField::InputSelect), input);
     Send(CM_MCS_IN_SEL(Address(), static_cast<std::uint8_t>(input)), false);
 }
 
 void LUnitControl::SetPreGain(int which, int value) {
+    if (ImageHeld())
+        return;
     if (which == 0 || which == 1)
         image_.SetWord(which == 0 ? InputWordAt(ChMusic, InputField::DvdPreGain)
                                   : InputWordAt(ChMusic, InputField::BgmPreGain),
@@ -272,51 +314,71 @@ void LUnitControl::SetPreGain(int which, int value) {
 }
 
 void LUnitControl::SetVolPercent(std::uint8_t which, std::uint16_t value) {
+    if (ImageHeld())
+        return;
     image_.SetWord(which == 0 ? MicMasterVolume : Rvb(ReverbField::EffectVolume), value);
     Send(CM_MCS_VOL_PERCENT(Address(), which, static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetRvb(std::uint16_t value) {
+    if (ImageHeld())
+        return;
     image_.SetWord(Rvb(ReverbField::Gain), value);
     Send(CM_MCS_RVB(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetRvbPreDelay(std::uint16_t value) {
+    if (ImageHeld())
+        return;
     image_.SetWord(Rvb(ReverbField::PreDelay), value);
     Send(CM_MCS_RVB_PREDLY(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetRvbTime(std::uint16_t value) {
+    if (ImageHeld())
+        return;
     image_.SetWord(Rvb(ReverbField::Time), value);
     Send(CM_MCS_RVB_TIME(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetRvbStereo(std::uint16_t value) {
+    if (ImageHeld())
+        return;
     image_.SetWord(Rvb(ReverbField::Space), value);
     Send(CM_MCS_RVB_STEREO(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetRvbExciter(std::uint16_t value) {
+    if (ImageHeld())
+        return;
     image_.SetWord(Rvb(ReverbField::Exciter), value);
     Send(CM_MCS_RVB_EXCITER(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetRvbReflect(std::uint16_t value) {
+    if (ImageHeld())
+        return;
     image_.SetWord(Rvb(ReverbField::Reflect), value);
     Send(CM_MCS_RVB_REFLECT(Address(), static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetHiMode(std::uint16_t value) {
+    if (ImageHeld())
+        return;
     image_.SetWord(HiMode, value);
     Send(CM_MCS_CMD(Address(), MCS_HI_MODE, static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::SetMicEqBypass(std::uint16_t value) {
+    if (ImageHeld())
+        return;
     image_.SetWord(MicEqBypass, value);
     Send(CM_MCS_CMD(Address(), MCS_MIC_EQ_BYPASS, static_cast<std::uint8_t>(value)), false);
 }
 
 void LUnitControl::CopyMicChannel(int type) {
+    if (ImageHeld())
+        return;
     const auto img = image_.Bytes();
     const auto micA = img.subspan(InputStart, InputBlockSize);
     const auto micB = img.subspan(InputStart + InputBlockSize, InputBlockSize);
@@ -340,16 +402,21 @@ void LUnitControl::CopyMicChannel(int type) {
 }
 
 void LUnitControl::SetWorkStatus(std::uint16_t value) {
+    if (ImageHeld())
+        return;
     image_.SetWord(WorkStatus, value);
 }
 
 void LUnitControl::SetEqBypassMask(std::uint16_t mask) {
+    if (ImageHeld())
+        return;
     image_.SetWord(EqBypassMask, mask);
 }
 
 #define KQS_STORE_WORD(Name, At)                                                                             \
     std::uint16_t LUnitControl::Name(std::uint16_t value) {                                                  \
-        image_.SetWord(At, value);                                                                           \
+        if (!ImageHeld())                                                                                    \
+            image_.SetWord(At, value);                                                                       \
         return value;                                                                                        \
     }
 KQS_STORE_WORD(StoreEchoPreDelay, EchoPreDelayAt)

@@ -54,6 +54,21 @@ public:
     UnitImage& Image() { return image_; }
     const UnitImage& Image() const { return image_; }
 
+    // Held while the window shows the image: every setter below stores and
+    // sends nothing, so a control that shows a value as its nearest one never
+    // writes that back. Holds nest.
+    class ImageHold {
+    public:
+        explicit ImageHold(LUnitControl& m) : m_(m) { ++m_.holds_; }
+        ~ImageHold() { --m_.holds_; }
+        ImageHold(const ImageHold&) = delete;
+        ImageHold& operator=(const ImageHold&) = delete;
+
+    private:
+        LUnitControl& m_;
+    };
+    bool ImageHeld() const { return holds_ > 0; }
+
     // Channel setters (channels: 0 Mic A, 1 Mic B, 2 Music, 3..6 Out1..Out4,
     // 7 echo EQ, 8 reverb EQ).
     void SetGain(int channel, int value);
@@ -210,6 +225,7 @@ private:
     // Outputs while the hi mode selects bank B.
     std::uint8_t bypassB_[4][InputBandSlots] = {};
     ILUnitHost* host_ = nullptr;
+    int holds_ = 0;
     LBlockStaging staging_;
     UnitHeader unitHeader_{};
     PresetSlotRecords slotRecords_{};

@@ -322,9 +322,11 @@ TEST_F(EndToEndTest, ForeignAddressMakesTheSearchMoveOn) {
 TEST_F(EndToEndTest, ForeignFrameWhileConnectedChangesNothing) {
     PlugUsb();
     ASSERT_TRUE(Connect());
-    sim.AddFault(SimFault(SimFaultKind::ForeignAddress, MCS_ASK_LEVELS, 0, 3, 2));
+    // The foreign frame is no answer: the level request is written again
+    // after its timeout, and the unit's own answer moves the link on.
+    sim.AddFault(SimFault(SimFaultKind::ForeignAddress, MCS_ASK_LEVELS, 0, 1, 2));
     sim.ClearReceived();
-    ASSERT_TRUE(SimWaitFor([this] { return sim.CountReceived(MCS_ASK_LEVELS) >= 5; }, Wait));
+    ASSERT_TRUE(SimWaitFor([this] { return sim.CountReceived(MCS_ASK_LEVELS) >= 4; }, 2 * Wait));
     EXPECT_TRUE(fmMain->Linked);
     EXPECT_NE(fmMain->UsbProc, nullptr);
     EXPECT_FALSE(fmNetwork->isVisible());

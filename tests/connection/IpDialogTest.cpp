@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <array>
 
 namespace {
 
@@ -108,23 +109,31 @@ TEST_F(NetworkSetupTest, DigitsOnlyAtMostThree) {
     EXPECT_EQ(dlg.edIp[0]->text(), "123");
 }
 
-TEST(ChangeIpTest, HandsTheNewAddressOnAndRefusesNullAndBroadcast) {
+TEST(ChangeIpTest, HandsTheNewAddressOnAndRefusesWhatTheUnitCannotBeReachedAt) {
     ConnectionTestApp();
     AppFirst app;
     TfmChangeIp dlg;
     IpRecorder rec;
     rec.Attach(dlg);
     dlg.SetUnitIp = [&rec](std::uint32_t ip) { rec.taken.push_back(ip); };
-    for (const char* bad : {"0", "255"}) {
+    // Null, broadcast, multicast, reserved, "this network": none is sent by
+    // the main window, so each is refused here with a word.
+    const std::array<std::array<const char*, 4>, 5> bad = {{{"0", "0", "0", "0"},
+                                                            {"255", "255", "255", "255"},
+                                                            {"230", "1", "2", "3"},
+                                                            {"240", "0", "0", "1"},
+                                                            {"0", "1", "2", "3"}}};
+    for (const auto& octets : bad) {
         dlg.hide();
         dlg.show();
-        for (QLineEdit* e : dlg.edIp)
-            e->setText(bad);
+        for (int i = 0; i < 4; ++i)
+            dlg.edIp[i]->setText(octets[std::size_t(i)]);
         dlg.btnOK->Click();
-        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(dlg.isVisible()) << octets[0];
     }
     EXPECT_TRUE(rec.taken.empty());
-    EXPECT_EQ(rec.messages.size(), 2);
+    EXPECT_TRUE(rec.pointed.isEmpty());
+    EXPECT_EQ(rec.messages.size(), int(bad.size()));
     dlg.hide();
     dlg.show();
     dlg.edIp[3]->setText("9");

@@ -6,8 +6,11 @@
 #include "platform/Controls.h"
 #include "protocol/Commands.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
+#include <optional>
+#include <string>
 
 using namespace std::chrono_literals;
 
@@ -17,7 +20,9 @@ struct LockRecorder {
     std::vector<SentCommand> sent;
     QStringList messages;
     int disconnects = 0;
+    std::vector<bool> holds;
     void Attach(LockDialogHost& h) {
+        h.HoldLevels = [this](bool hold) { holds.push_back(hold); };
         h.SendCommand = [this](const LCmd& c, bool force) {
             sent.push_back({c.Address(), c.Code(), c.Payload(), force});
         };
@@ -45,28 +50,30 @@ protected:
     LockRecorder rec;
 };
 
-TEST(LockPassword, FourPrintableAsciiCharactersInUpperCase) {
+TEST(LockPassword, PrintableAsciiInUpperCasePaddedWithZeroBytes) {
+    using namespace std::string_literals;
     struct Case {
         QString text;
-        const char* bytes; // nullptr: refused
+        int minLength;
+        std::optional<std::string> bytes; // nullopt: refused
     } cases[] = {
-        {"ab1c", "AB1C"},
-        {"9071", "9071"},
-        {" ~*z", " ~*Z"},
-        {"9x", nullptr},
-        {"", nullptr},
-        {"abcde", nullptr},
-        {QString::fromUtf8("ab\xc3\xa9z"), nullptr},
-        {QString("ab\tc"), nullptr},
+        {"ab1c", 4, "AB1C"s},
+        {"9071", 4, "9071"s},
+        {" ~*z", 4, " ~*Z"s},
+        {"9x", 4, std::nullopt},
+        // A unit locked with a shorter password holds it padded with zero bytes.
+        {"9x", 1, "9X\0\0"s},
+        {"a", 1, "A\0\0\0"s},
+        {"abc", 1, "ABC\0"s},
+        {"", 1, std::nullopt},
+        {"", 4, std::nullopt},
+        {"abcde", 1, std::nullopt},
+        {QString::fromUtf8("ab\xc3\xa9z"), 1, std::nullopt},
+        {QString("ab\tc"), 1, std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto pw = LockPasswordFromText(c.text);
-        if (c.bytes) {
-            ASSERT_TRUE(pw.has_value()) << c.text.toStdString();
-            EXPECT_EQ(*pw, c.bytes);
-        } else {
-            EXPECT_FALSE(pw.has_value()) << c.text.toStdString();
-        }
+        const auto pw = LockPasswordFromText(c.text, c.minLength);
+        EXPECT_EQ(pw, c.bytes) << c.text.toStdString() << " min " << c.minLength;
     }
 }
 
@@ -96,13 +103,19 @@ TEST_F(UnlockTest, TypedLettersTurnUpperCaseAndNeverShow) {
     EXPECT_EQ(dlg.edName->maxLength(), 4);
 }
 
-TEST_F(UnlockTest, ShortOrEmptyEntryIsRefusedAndNothingIsSent) {
-    for (const char* t : {"", "9x", "abc"}) {
-        Submit(t);
-        EXPECT_TRUE(rec.sent.empty()) << t;
-    }
-    EXPECT_EQ(rec.messages.size(), 3);
+TEST_F(UnlockTest, AnEmptyEntryIsRefusedAndNothingIsSent) {
+    Submit("");
+    EXPECT_TRUE(rec.sent.empty());
+    EXPECT_EQ(rec.messages.size(), 1);
     EXPECT_FALSE(dlg.tmCheck->Enabled());
+}
+
+TEST_F(UnlockTest, AShorterPasswordIsSubmittedPaddedWithZeroBytes) {
+    Submit("9x");
+    ASSERT_EQ(rec.sent.size(), 1u);
+    EXPECT_EQ(rec.sent[0].payload, (ByteSeq{0, '9', 'X', 0, 0}));
+    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_TRUE(dlg.tmCheck->Enabled());
 }
 
 TEST_F(UnlockTest, AcceptedVerdictSendsThePresetFlagRequestUnforcedAndCloses) {
@@ -202,28 +215,90 @@ protected:
     LockRecorder rec;
 };
 
-TEST_F(LockSetupTest, SuggestsTheSettingMaskedSendsItForcedThenDisconnects) {
+TEST_F(LockSetupTest, SuggestsTheSettingMaskedSendsItForcedAndDisconnectsOnceAnswered) {
     dlg.show();
     EXPECT_EQ(dlg.edName->text(), "9071");
     EXPECT_EQ(dlg.edName->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(dlg.edConfirm->text().isEmpty());
+    dlg.edConfirm->setText("9071");
     dlg.btnOK->Click();
     ASSERT_EQ(rec.sent.size(), 1u);
     EXPECT_EQ(rec.sent[0].code, MCS_SET_LOCK);
     EXPECT_EQ(rec.sent[0].payload, (ByteSeq{'9', '0', '7', '1'}));
     EXPECT_TRUE(rec.sent[0].force);
+    // Nothing more queues ahead of it.
+    EXPECT_EQ(rec.holds, (std::vector<bool>{true}));
+    clock.Advance(500ms);
     EXPECT_EQ(rec.disconnects, 0);
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.btnExit->Click(); // the lock is on its way: its answer decides
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.OnLockReply();
     clock.Advance(100ms);
     EXPECT_EQ(rec.disconnects, 1);
     EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(rec.messages.isEmpty());
+}
+
+TEST_F(LockSetupTest, ALockTheUnitNeverConfirmsIsReportedAndTheConnectionStays) {
+    dlg.show();
+    dlg.btnOK->Click();
+    clock.Advance(std::chrono::milliseconds(100 * TfmLockSetup::ConfirmTickLimit));
+    EXPECT_TRUE(dlg.isVisible());
+    clock.Advance(100ms);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(rec.disconnects, 0);
+    EXPECT_EQ(rec.messages, QStringList({CheckTimeOutText}));
+    EXPECT_EQ(rec.holds, (std::vector<bool>{true, false}));
+    // A late answer changes nothing.
+    dlg.OnLockReply();
+    clock.Advance(1s);
+    EXPECT_EQ(rec.disconnects, 0);
+}
+
+TEST_F(LockSetupTest, ALinkLostWhileWaitingClosesTheDialog) {
+    dlg.show();
+    dlg.btnOK->Click();
+    dlg.Abandon();
+    EXPECT_FALSE(dlg.isVisible());
+    clock.Advance(1s);
+    EXPECT_EQ(rec.disconnects, 0);
 }
 
 TEST_F(LockSetupTest, RefusesAnythingButFourPrintableCharacters) {
     dlg.show();
     dlg.edName->setText("9x");
+    dlg.edConfirm->setText("9x");
     dlg.btnOK->Click();
     EXPECT_TRUE(rec.sent.empty());
     EXPECT_EQ(rec.messages.size(), 1);
     EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST_F(LockSetupTest, LocksOnlyWhenTheConfirmationMatchesAndShowsWhatWasTyped) {
+    dlg.show();
+    // A typo in the confirmation locks nothing and puts the operator back there.
+    dlg.edName->setText("K2X7");
+    dlg.edConfirm->setText("K2X8");
+    dlg.btnOK->Click();
+    EXPECT_TRUE(rec.sent.empty());
+    EXPECT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.cbShow->setChecked(true);
+    EXPECT_EQ(dlg.edName->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(dlg.edConfirm->echoMode(), QLineEdit::Normal);
+    // Typed through the keys: letters become upper case in both boxes.
+    dlg.edConfirm->clear();
+    dlg.edConfirm->setFocus();
+    QTest::keyClicks(dlg.edConfirm, "k2x7");
+    QTest::keyClick(dlg.edConfirm, Qt::Key_Return);
+    ASSERT_EQ(rec.sent.size(), 1u);
+    EXPECT_EQ(rec.sent[0].payload, (ByteSeq{'K', '2', 'X', '7'}));
+    // Shown again, the boxes are masked and the confirmation empty.
+    clock.Advance(100ms);
+    dlg.show();
+    EXPECT_EQ(dlg.edName->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(dlg.edConfirm->text().isEmpty());
 }
 
 TEST_F(LockSetupTest, CancelAndTheCloseBoxSendNothing) {

@@ -11,6 +11,7 @@
 #include "platform/Controls.h"
 #include "platform/WindowBridge.h"
 #include "protocol/Commands.h"
+#include "protocol/ReplyMatch.h"
 
 #include <QTimer>
 
@@ -42,6 +43,10 @@ protected:
         DestroyWindows();
         SetPresenter(nullptr);
     }
+    // The read step the window would wait for after sending this request.
+    void Await(std::uint8_t code, const ByteSeq& payload = {}) {
+        fmMain->ReadStep = ExpectedReplyTo(code, payload);
+    }
     void Reply(std::uint8_t code, const ByteSeq& payload = {}, std::uint8_t sender = 1) {
         Raw(Frame(sender, code, payload));
     }
@@ -66,18 +71,21 @@ protected:
 
 TEST_F(ReplyHandlerTest, ScanReplyEndsTheScanAndAsksForTheIdentity) {
     fmMain->Connecting = 1;
+    Await(MCS_SCAN);
     Reply(RPL_SCAN);
     EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{MCS_ASK_IDENTITY}));
     EXPECT_TRUE(sent[0].force);
     EXPECT_FALSE(fmMain->Connecting);
     EXPECT_TRUE(fmMain->Online);
     EXPECT_EQ(fmMain->UnitsAnswered, 1);
-    // A second scan reply starts afresh from the default image.
+    // A second scan reply (a late answer to a resent scan) waits on nothing:
+    // it neither starts the read afresh nor asks for the identity again.
     fmMain->UnitControl->Image().Bytes()[100] ^= 0x5A;
     const auto changed = fmMain->UnitControl->Image().Bytes()[100];
     Reply(RPL_SCAN);
-    EXPECT_NE(fmMain->UnitControl->Image().Bytes()[100], changed);
-    EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{MCS_ASK_IDENTITY, MCS_ASK_IDENTITY}));
+    EXPECT_EQ(fmMain->UnitControl->Image().Bytes()[100], changed);
+    EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{MCS_ASK_IDENTITY}));
+    EXPECT_EQ(fmMain->UnitsAnswered, 1);
 }
 
 TEST_F(ReplyHandlerTest, IdentityTextDecidesTheConnection) {
@@ -103,6 +111,7 @@ TEST_F(ReplyHandlerTest, IdentityTextDecidesTheConnection) {
         fmMain->Linked = 0;
         fmMain->Find<QTimer>("tmDisconnect")->stop();
         const std::string t = c.text;
+        Await(MCS_ASK_IDENTITY);
         Reply(RPL_IDENTITY, ByteSeq(t.begin(), t.end()));
         EXPECT_TRUE(fmNetwork->tmConnect->Enabled());
         EXPECT_EQ(fmNetwork->ConnectedFlag, 1);
@@ -125,11 +134,13 @@ TEST_F(ReplyHandlerTest, IdentityTextDecidesTheConnection) {
 }
 
 TEST_F(ReplyHandlerTest, StatusReplyLockedOrNot) {
+    Await(MCS_ASK_STATUS);
     Reply(RPL_STATUS, {0, 0, 0, 0, 0, 0});
     ASSERT_EQ(Codes(), (std::vector<std::uint8_t>{MCS_ASK_PRESET_FLAGS}));
     EXPECT_FALSE(sent[0].force);
     sent.clear();
     fmMain->Online = 1;
+    Await(MCS_ASK_STATUS);
     Reply(RPL_STATUS, {0, 0, 0, 0, 0, 1});
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(fmMain->TransferState, 8);
@@ -139,10 +150,13 @@ TEST_F(ReplyHandlerTest, StatusReplyLockedOrNot) {
 }
 
 TEST_F(ReplyHandlerTest, NameAndBlockStepsAndTheirEnds) {
+    Await(MCS_ASK_PRESET);
     Reply(RPL_PRESET_NUMBER, {3});
     EXPECT_EQ(fmMain->CurrentPreset, 3);
+    Await(MCS_ASK_PRESET_NAME, {15});
     Reply(RPL_PRESET_NAME, {15, 'A', 'B', 'C', 'D', 'E', 'F', 'G'});
     Reply(RPL_PRESET_NAME, {16, 'A', 'B', 'C', 'D', 'E', 'F', 'G'});
+    Await(MCS_ASK_PARAM_BLOCK, {30});
     Reply(RPL_PARAM_BLOCK, ByteSeq(51, 30));
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0].code, MCS_ASK_PRESET_NAME);
@@ -154,12 +168,14 @@ TEST_F(ReplyHandlerTest, NameAndBlockStepsAndTheirEnds) {
 
 TEST_F(ReplyHandlerTest, FastUnitNeverLeavesTheProgressWindowOpen) {
     fmMain->Online = 1;
+    Await(MCS_ASK_PRESET_FLAGS);
     Reply(RPL_PRESET_FLAGS, ByteSeq(16, 0));
     EXPECT_TRUE(Active("tmProcessShow"));
     EXPECT_EQ(fmProcess->Max(), 32);
     // The last block comes before the 100 ms showing.
     ByteSeq last(51, 0);
     last[0] = 31;
+    Await(MCS_ASK_PARAM_BLOCK, {31});
     Reply(RPL_PARAM_BLOCK, last);
     EXPECT_FALSE(Active("tmProcessShow"));
     EXPECT_FALSE(fmProcess->ShowWanted);
@@ -170,14 +186,63 @@ TEST_F(ReplyHandlerTest, FastUnitNeverLeavesTheProgressWindowOpen) {
     EXPECT_TRUE(Active("tmPolling"));
 }
 
-TEST_F(ReplyHandlerTest, ShortRepliesAreIgnored) {
+TEST_F(ReplyHandlerTest, ABlockNumberedPastTheLastEndsTheReadAndIsDecoded) {
+    fmMain->Online = 1;
+    ByteSeq block(51, 0x77);
+    ByteSeq first(51, 0x5A);
+    first[0] = 0;
+    fmMain->UnitControl->OnEepromBlock(first); // block 0: the read under way
+    Await(MCS_ASK_PARAM_BLOCK, {31});
+    block[0] = 32;
+    Reply(RPL_PARAM_BLOCK, block);
+    EXPECT_FALSE(fmMain->ReadStep);
+    EXPECT_TRUE(Active("tmInLevelDet"));
+    EXPECT_EQ(fmProcess->Position(), 32);
+    // Block 0 reached the image: the staging area was decoded.
+    EXPECT_EQ(fmMain->UnitControl->Image().Bytes()[1], 0x5A);
+}
+
+TEST_F(ReplyHandlerTest, ShortRepliesEndTheReadAsALostLink) {
+    fmMain->Online = 1;
+    struct Case {
+        std::uint8_t ask;
+        ByteSeq askPayload;
+        std::uint8_t reply;
+        ByteSeq payload;
+    } cases[] = {
+        {MCS_ASK_PRESET, {}, RPL_PRESET_NUMBER, {}},
+        {MCS_ASK_STATUS, {}, RPL_STATUS, {0, 0, 0, 0, 1}},
+        {MCS_ASK_PRESET_FLAGS, {}, RPL_PRESET_FLAGS, ByteSeq(15, 0xFF)},
+        {MCS_ASK_PRESET_NAME, {2}, RPL_PRESET_NAME, {2, 'A', 'B'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.reply));
+        fmMain->Find<QTimer>("tmLinkBroken")->stop();
+        Await(c.ask, c.askPayload);
+        Reply(c.reply, c.payload);
+        EXPECT_TRUE(sent.empty());
+        EXPECT_TRUE(Active("tmLinkBroken"));
+        EXPECT_FALSE(fmMain->ReadStep);
+    }
+    fmMain->Find<QTimer>("tmLinkBroken")->stop();
+    // An empty block names no block: it is no answer, and the read waits on.
+    Await(MCS_ASK_PARAM_BLOCK, {0});
+    Reply(RPL_PARAM_BLOCK, {});
+    EXPECT_FALSE(Active("tmLinkBroken"));
+    EXPECT_TRUE(fmMain->ReadStep);
+}
+
+TEST_F(ReplyHandlerTest, RepliesNobodyWaitsForChangeNothing) {
     fmMain->Online = 1;
     fmLockPassWord->SetCheckResult(TfmLockPassWord::Pending);
-    Reply(RPL_PRESET_NUMBER, {});
-    Reply(RPL_STATUS, {0, 0, 0, 0, 1});
-    Reply(RPL_PRESET_FLAGS, ByteSeq(15, 0xFF));
-    Reply(RPL_PRESET_NAME, {2, 'A', 'B'});
-    Reply(RPL_PARAM_BLOCK, {});
+    Reply(RPL_PRESET_NUMBER, {3});
+    Reply(RPL_STATUS, {0, 0, 0, 0, 0, 0});
+    Reply(RPL_PRESET_FLAGS, ByteSeq(16, 0xFF));
+    Reply(RPL_PRESET_NAME, {2, 'A', 'B', 'C', 'D', 'E', 'F', 'G'});
+    Reply(RPL_PARAM_BLOCK, ByteSeq(51, 3));
+    // The block asked for is 4: an answer to an earlier ask of block 3 is late.
+    Await(MCS_ASK_PARAM_BLOCK, {4});
+    Reply(RPL_PARAM_BLOCK, ByteSeq(51, 3));
     Reply(RPL_NET_ADDRESS, {127, 0, 0});
     Reply(RPL_PASSWORD, {0});
     EXPECT_TRUE(sent.empty());

@@ -163,3 +163,13 @@ TEST_F(DocWindowsTest, ClosingRestoresTheSizeAndKeepsTheScroll) {
     Open(w);
     EXPECT_EQ(w->frameGeometry().size(), QSize(700, 677));
 }
+
+TEST_F(DocWindowsTest, AtTheirFirstSizeTheyNeedNoSidewaysScrolling) {
+    for (LDocWindow* w : windows()) {
+        Open(w);
+        QScrollBar* h = w->ScrollBox()->horizontalScrollBar();
+        EXPECT_EQ(h->maximum(), 0) << w->objectName().toStdString();
+        EXPECT_FALSE(h->isVisible()) << w->objectName().toStdString();
+        w->hide();
+    }
+}

@@ -13,6 +13,7 @@
 #include "dialogs/TfmWorkingStatusEnglish.h"
 #include "platform/Controls.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 
@@ -25,7 +26,7 @@ TEST_F(DialogsTest, ScreenshotsOfTheWindows) {
     fmComp->SetLoading(false);
     fmComp->ilrCompLed->SetActive(true);
     fmBbeInformation->lbMessage->SetCaption(fmMain->GetSidText("SID_BBE_AUTO_MEG"));
-    const QString dir = QDir::currentPath();
+    const QString dir = QCoreApplication::applicationDirPath();
     QWidget* windows[] = {fmComp,
                           fmExciter,
                           fmBbe,

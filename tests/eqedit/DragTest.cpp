@@ -4,6 +4,9 @@
 #include "eq/CutCurve.h"
 #include "eq/EqEditing.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -133,11 +136,25 @@ TEST_F(EqDragTest, SubwooferBandsAndHandlesStopAtTheirLimits) {
     EXPECT_EQ(fmMain->UnitControl->GetLowPass(5).freq, SubwooferCutFreqMaxIndex);
     ASSERT_FALSE(OfCode(MCS_LOW_PASS).empty());
     EXPECT_FALSE(BandButton(5, 0)->Down());
-    EXPECT_EQ(Get<LValueBox>("cvdHighCutFreqOut3")->palette().color(QPalette::Text), QColor(0, 0x80, 0));
+    // Green on screen, not only in the palette: the style sheet leaves the colour to the box.
+    auto greenPixels = [](QWidget* w) {
+        const QImage img = w->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                n += c.green() > 0x50 && c.red() < 0x30 && c.blue() < 0x40;
+            }
+        return n;
+    };
+    auto* box = Get<LValueBox>("cvdHighCutFreqOut3");
+    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(0, 0x80, 0));
+    EXPECT_GT(greenPixels(box), 10);
     ASSERT_TRUE(RunTimer("tmHpLpCurve"));
     EXPECT_NEAR(PlotOf(5).Filter(CutHighSlot)->Freq, 500.0, 1e-3);
     QTest::mouseRelease(g, Qt::LeftButton);
-    EXPECT_NE(Get<LValueBox>("cvdHighCutFreqOut3")->palette().color(QPalette::Text), QColor(0, 0x80, 0));
+    EXPECT_EQ(box->FontColor(), LValueBox().FontColor());
+    EXPECT_EQ(greenPixels(box), 0);
 }
 
 TEST_F(EqDragTest, OverlapsHandlesAndButtons) {
@@ -170,13 +187,38 @@ TEST_F(EqDragTest, OverlapsHandlesAndButtons) {
 }
 
 TEST_F(EqDragTest, ScrollBoxBringsTheGrabbedRowIntoView) {
+    // Band 10 of the microphones and the H row of the music, grabbed from the top of their boxes.
+    auto showTable = [](int c) {
+        for (const char* n : {"rzgParamInA", "rzgParamInB", "rzgParamInC"})
+            fmMain->Find<QWidget>(n)->hide();
+        fmMain->Find<QWidget>(QString("rzgParamIn") + QChar(u'A' + c))->show();
+        QApplication::processEvents();
+    };
+    for (int c : {0, 1, 2}) {
+        showTable(c);
+        LMyFFTDraw* g = Show(c);
+        auto* box = Get<QScrollArea>(c == 0 ? "scbPeqInA" : c == 1 ? "scbPeqInB" : "scbPeqInC");
+        auto* table = box->widget()->findChild<TMyPEQGain*>();
+        box->verticalScrollBar()->setValue(0);
+        SetRow(c, 9, 250, 180, 16, 0);
+        QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, At(g, 9));
+        ASSERT_EQ(fmMain->FSelectedHandle, 9) << c;
+        const QRect row = table->RowRect(9).translated(table->pos());
+        const int top = box->verticalScrollBar()->value();
+        EXPECT_GE(row.top(), top) << c;
+        EXPECT_LT(row.bottom(), top + box->height()) << c;
+        QTest::mouseRelease(g, Qt::LeftButton);
+    }
+    showTable(0);
     LMyFFTDraw* g = Show(0);
     auto* box = Get<QScrollArea>("scbPeqInA");
+    auto* table = box->widget()->findChild<TMyPEQGain*>();
     box->verticalScrollBar()->setValue(0);
     SetRow(0, 10, 260, 180, 16, 0);
     QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, At(g, 10));
     ASSERT_EQ(fmMain->FSelectedHandle, 10);
-    EXPECT_EQ(box->verticalScrollBar()->value(), std::min(240, box->verticalScrollBar()->maximum()));
+    // A row out of view becomes the top row.
+    EXPECT_EQ(box->verticalScrollBar()->value(), table->RowRect(10).translated(table->pos()).top() - 2);
     QTest::mouseRelease(g, Qt::LeftButton);
     // A row already in view does not scroll.
     box->verticalScrollBar()->setValue(0);
@@ -232,9 +274,23 @@ TEST_F(EqDragTest, ScreenshotsOfTheEqPages) {
         fmMain->Find<QWidget>(pages[i][1])->show();
         fmMain->Find<QWidget>(pages[i][1])->raise();
         LMyFFTDraw* g = Show(channels[i]);
+        // A raised band, so that its fill shows.
+        SetRow(channels[i], 2, Table(channels[i])->GetFreqPosition(2) + 170, 180, 16, 0);
         BandButton(channels[i], 2)->Click();
         g->UpdateCurvePage();
         QApplication::processEvents();
-        EXPECT_TRUE(fmMain->grab().save(pages[i][2]));
+        EXPECT_TRUE(fmMain->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(pages[i][2])));
     }
+    // A low-cut handle held in a drag: its frequency box turns green.
+    LMyFFTDraw* g = Show(0);
+    fmMain->Find<QWidget>("rzgParamOut5")->hide();
+    fmMain->Find<QWidget>("rzgParamInA")->show();
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, At(g, CutLowSlot));
+    QTest::mouseMove(g, At(g, CutLowSlot) + QPoint(40, 0));
+    RunTimer("tmHpLpCurve");
+    g->UpdateCurvePage();
+    QApplication::processEvents();
+    EXPECT_TRUE(
+        fmMain->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath("eq-InA-cut-drag.png")));
+    QTest::mouseRelease(g, Qt::LeftButton);
 }

@@ -27,8 +27,8 @@ TEST(BlockStaging, WritesOnlyItsOwnPositions) {
         {30, 50, R::Stored, 1500, 1550},   {31, 16, R::Complete, 1550, 1566},
         {31, 18, R::Complete, 1550, 1568}, {31, 50, R::Complete, 1550, 1600},
         {30, 60, R::Stored, 1500, 1550},   {31, 80, R::Complete, 1550, 1600},
-        {0, 0, R::Stored, 0, 0},           {32, 50, R::Refused, 0, 0},
-        {40, 10, R::Refused, 0, 0},        {255, 50, R::Refused, 0, 0},
+        {0, 0, R::Stored, 0, 0},           {32, 50, R::Complete, 0, 0},
+        {40, 10, R::Complete, 0, 0},       {255, 50, R::Complete, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "block " << c.block << ", " << c.data << " bytes");
@@ -82,15 +82,29 @@ TEST(EepromBlocks, ShortLastBlockKeepsTheImageTail) {
     EXPECT_EQ(m.GetEqBypassMask(), 0x0041);
 }
 
-TEST(EepromBlocks, RefusedBlocksChangeNothing) {
+// A block numbered past the last completes the read: the staging area is
+// decoded, and the block's own data, past its end, is dropped.
+TEST(EepromBlocks, BlocksPastTheLastCompleteWithoutOverrun) {
+    for (const Bytes& p : {Block(32, 50, 0x44), Block(200, 10, 0x44)}) {
+        LUnitControl m;
+        m.OnEepromBlock(Block(0, 50, 0x33));
+        const Bytes staged(m.Staging().Bytes().begin(), m.Staging().Bytes().end());
+        EXPECT_EQ(m.OnEepromBlock(p), LBlockStaging::Result::Complete);
+        EXPECT_EQ(Bytes(m.Staging().Bytes().begin(), m.Staging().Bytes().end()), staged);
+        EXPECT_EQ(m.Image().Bytes()[1], 0x33);
+        EXPECT_EQ(m.Image().Bytes()[49], 0x33);
+        EXPECT_EQ(m.OnPresetSlotBlock(1, p), LBlockStaging::Result::Complete);
+        EXPECT_EQ(m.GetSlotRecord(1)[0], 1);
+    }
+}
+
+TEST(EepromBlocks, AnEmptyBlockChangesNothing) {
     LUnitControl m;
     m.OnEepromBlock(Block(0, 50, 0x33));
     const auto before = m.Image();
     const Bytes staged(m.Staging().Bytes().begin(), m.Staging().Bytes().end());
-    for (const Bytes& p : {Block(32, 50, 0x44), Block(200, 10, 0x44), Bytes{}}) {
-        EXPECT_EQ(m.OnEepromBlock(p), LBlockStaging::Result::Refused);
-        EXPECT_EQ(m.OnPresetSlotBlock(1, p), LBlockStaging::Result::Refused);
-    }
+    EXPECT_EQ(m.OnEepromBlock({}), LBlockStaging::Result::Refused);
+    EXPECT_EQ(m.OnPresetSlotBlock(1, {}), LBlockStaging::Result::Refused);
     EXPECT_EQ(m.Image(), before);
     EXPECT_EQ(Bytes(m.Staging().Bytes().begin(), m.Staging().Bytes().end()), staged);
 }

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto r =
             (kind & 1) ? model.OnPresetSlotBlock(kind >> 1, payload) : model.OnEepromBlock(payload);
         if (r == LBlockStaging::Result::Complete &&
-            (payload.empty() || payload[0] != LBlockStaging::LastBlock))
+            (payload.empty() || payload[0] < LBlockStaging::LastBlock))
             std::abort();
         if (payload.empty() && r != LBlockStaging::Result::Refused)
             std::abort();

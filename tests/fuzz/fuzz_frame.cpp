@@ -1,6 +1,7 @@
 // Frame parse over arbitrary bytes: no crash, no read outside the input, and
 // the parsed command stays inside what was given.
 #include "protocol/LCmd.h"
+#include "protocol/ReplyMatch.h"
 
 #include <cstdlib>
 #include <vector>
@@ -22,6 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
         }
     }
+    // The bytes as a request and as its reply, split anywhere: the match reads
+    // only what each frame holds.
+    const std::size_t cut = size > 0 ? data[0] % (size + 1) : 0;
+    const std::vector<std::uint8_t> request(data, data + cut), reply(data + cut, data + size);
+    volatile bool answers = AnswersRequest(request, reply);
+    (void)answers;
     volatile std::uint32_t sink = 0;
     for (std::size_t i = 0; i < cmd.Payload().size() + 2; ++i)
         sink = sink + cmd.ByteAt(i);

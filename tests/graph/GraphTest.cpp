@@ -237,7 +237,8 @@ TEST(GraphOverlay, FillKeepsItsOpacityOverRepeatedUpdates) {
     plot.DrawSum(0);
     g.UpdateCurvePage();
     const QColor once = PlotPixel(g, x, y);
-    EXPECT_NEAR(once.red(), 15, 1); // grey 128 at alpha 30 over black
+    // Grey 128 as three coats of alpha 30 over black, painted once.
+    EXPECT_NEAR(once.red(), 40, 1);
     EXPECT_EQ(once.red(), once.green());
     for (int i = 0; i < 5; ++i)
         g.UpdateCurvePage();
@@ -251,6 +252,34 @@ TEST(GraphOverlay, FillKeepsItsOpacityOverRepeatedUpdates) {
     plot.DrawSum(0); // a full redraw of the layer ends it
     g.UpdateCurvePage();
     EXPECT_EQ(PlotPixel(g, x, y), before);
+}
+
+TEST(GraphOverlay, SquareMarkersHaveCornersAndCirclesDoNot) {
+    LMyFFTDraw g;
+    MainWindowGraph(g);
+    g.UpdateCurvePage();
+    struct Case {
+        int kind;
+        double freq;
+        bool corners;
+    } cases[] = {{SquareHPF, 1450, true}, {SquareLPF, 5600, true}, {CircleNumber, 350, false}};
+    const QColor colour(0xff, 0x40, 0x40);
+    int slot = 0;
+    for (const Case& c : cases)
+        g.DrawBlock(7.5, g.FrequencyIndex(c.freq), colour, slot++, false, c.kind);
+    g.UpdateCurvePage();
+    const QRect plot = g.PlotRect();
+    for (const Case& c : cases) {
+        const double sx = g.ScreenX(g.FrequencyIndex(c.freq)), sy = g.ScreenY(7.5);
+        // The outer corners of the 5-pixel outline around the 6 by 6 box.
+        const int l = GraphPixel(sx - 3) - 2, t = GraphPixel(sy - 3) - 2;
+        const int r = GraphPixel(sx + 3) + 1, b = GraphPixel(sy + 3) + 1;
+        for (QPoint corner : {QPoint(l, t), QPoint(r, t), QPoint(l, b), QPoint(r, b)}) {
+            const QColor px = g.ScreenImage().pixelColor(plot.topLeft() + corner);
+            EXPECT_EQ(px == colour, c.corners)
+                << "kind " << c.kind << " at " << corner.x() << "," << corner.y();
+        }
+    }
 }
 
 TEST(GraphOverlay, HighCutFillsToTheBottomAndPeakToZero) {

@@ -1,6 +1,7 @@
 #include "LinkTestSupport.h"
 #include "link/LNetProc.h"
 #include "link/LUsbProc.h"
+#include "protocol/ReplyMatch.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,10 @@ protected:
         Link = std::make_unique<LUsbProc>(
             Owner.Bridge, [this](const std::uint8_t* d, std::size_t n) { Wire.Write(d, n); }, Clock);
         // The unit answers every frame it is given, on the wire's thread.
-        Wire.OnWrite = [this](const Bytes& f) { Link->OnReceive(UnitReply(f[5]).data(), 9); };
+        Wire.OnWrite = [this](const Bytes& f) {
+            const int code = ExpectedReplyTo(f[5], {}).Code;
+            Link->OnReceive(UnitReply(code >= 0 ? std::uint8_t(code) : f[5]).data(), 9);
+        };
     }
     void TearDown() override { Link.reset(); }
 
@@ -147,6 +151,72 @@ TEST_F(LinkTest, AnsweredFrameIsNotWrittenAgainNorReported) {
     PumpFor(150ms); // thirty quiet timeouts
     EXPECT_EQ(Wire.Count(), 1u);
     EXPECT_TRUE(Errors().empty());
+}
+
+// Only a frame from the unit's address that the frame on the wire can have
+// answers it; anything else reaches the window but leaves the frame waiting:
+// it is written again and, unanswered, reported lost.
+TEST_F(LinkTest, WhatIsNoAnswerLeavesTheFrameWaiting) {
+    struct Case {
+        const char* what;
+        Bytes request;
+        Bytes received;
+    } cases[] = {
+        {"foreign address", Command(38, {1}),
+         [] {
+             Bytes f = UnitReply(1);
+             f[2] = 2;
+             f.back() ^= 1 ^ 2;
+             return f;
+         }()},
+        {"sent unasked", Command(33, {1}), UnitReply(65, {3})},
+        {"another request's reply", Command(34), UnitReply(44, {0, 0, 0, 0, 0, 0})},
+        {"late answer to another block", Command(39, {5}), UnitReply(36, Bytes(51, 4))},
+        {"late answer to another name", Command(41, {7}),
+         UnitReply(41, {6, 'a', 'b', 'c', 'd', 'e', 'f', 'g'})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OwnerWindow owner;
+        WireRecorder wire;
+        LUsbProc link(
+            owner.Bridge, [&wire](const std::uint8_t* d, std::size_t n) { wire.Write(d, n); }, Clock);
+        link.SetTimeout(5);
+        link.SetMaxRetries(2);
+        ASSERT_TRUE(link.Open());
+        link.PushFrame(c.request, true);
+        ASSERT_TRUE(PumpUntil([&] { return wire.Count() >= 1; }));
+        link.OnReceive(c.received.data(), c.received.size());
+        ASSERT_TRUE(PumpUntil([&] { return !owner.Of(WM_LINK_ERROR).empty(); }));
+        EXPECT_EQ(owner.Of(WM_LINK_FRAME).size(), 1u); // the window still sees it
+        EXPECT_EQ(wire.Count(), 3u);                   // written, then twice again
+        EXPECT_TRUE(link.Busy());
+        link.Close();
+    }
+}
+
+// Bytes that never make a frame, arriving faster than the reply timeout, do
+// not hold the timeout off.
+TEST_F(LinkTest, NoiseIsSilence) {
+    Link->SetTimeout(20);
+    Link->SetMaxRetries(2);
+    ASSERT_TRUE(Link->Open());
+    Link->PushFrame(Command(64), false);
+    std::atomic<bool> stop{false};
+    std::thread noise([&] {
+        const Bytes junk{0x55, 0x10, 0x02, 0x01, 0x00, 0x00, 0xAA};
+        while (!stop) {
+            Link->OnReceive(junk.data(), junk.size());
+            std::this_thread::sleep_for(2ms);
+        }
+    });
+    const bool reported = PumpUntil([&] { return !Errors().empty(); });
+    stop = true;
+    noise.join();
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(Errors()[0].WParam, LINK_ERROR_NO_REPLY);
+    EXPECT_EQ(Wire.Count(), 3u);
+    EXPECT_TRUE(Frames().empty());
 }
 
 TEST_F(LinkTest, LostReplyIsReportedWithItsDestination) {

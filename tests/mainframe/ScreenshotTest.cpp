@@ -1,5 +1,6 @@
 #include "MainFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 
@@ -8,7 +9,7 @@
 TEST_F(MainWindowTest, ScreenshotsOfThePages) {
     fmMain->show();
     QApplication::processEvents();
-    const QString dir = QDir::currentPath();
+    const QString dir = QCoreApplication::applicationDirPath();
     QPixmap shot = fmMain->grab();
     EXPECT_EQ(shot.size(), fmMain->size());
     ASSERT_TRUE(shot.save(dir + "/mainwindow.png"));

@@ -3,9 +3,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Run as a second process by the tests below: claims the key it is given and
@@ -23,10 +26,12 @@ TEST(SingleInstanceChild, Claim) {
 
 namespace {
 
-int RunSecondCopy(const QString& key) {
+int RunSecondCopy(const QString& key, const QString& runtimeDir = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("KQS_TEST_INSTANCE_KEY", key);
+    if (!runtimeDir.isEmpty())
+        env.insert("XDG_RUNTIME_DIR", runtimeDir);
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SingleInstanceChild.Claim"});
@@ -75,8 +80,68 @@ TEST(SingleInstance, WithNoCopyRunningTheNextOneIsFirst) {
         ASSERT_TRUE(gone.Claim());
     }
     EXPECT_EQ(RunSecondCopy(key), 3);
-    // Another user's name never collides with ours.
-    EXPECT_TRUE(LSingleInstance(key).ServerName().endsWith("-" + QString::number(getuid())));
+}
+
+// Sets XDG_RUNTIME_DIR for one test and puts it back afterwards.
+struct RuntimeDir {
+    QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    bool had = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    explicit RuntimeDir(const QByteArray* value) {
+        if (value)
+            qputenv("XDG_RUNTIME_DIR", *value);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    ~RuntimeDir() {
+        if (had)
+            qputenv("XDG_RUNTIME_DIR", saved);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+};
+
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    return lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0777;
+}
+
+TEST(SingleInstance, TheSocketLivesInAPrivateFolderOfTheUser) {
+    TestApp();
+    QTemporaryDir session;
+    ASSERT_TRUE(session.isValid());
+    QFile::setPermissions(session.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QTemporaryDir open;
+    QFile::setPermissions(open.path(), QFileDevice::Permissions(0x7777));
+    const QByteArray sessionPath = QFile::encodeName(session.path());
+    const QByteArray openPath = QFile::encodeName(open.path());
+    {
+        RuntimeDir set(&sessionPath);
+        const QString name = LSingleInstance(UniqueKey()).ServerName();
+        EXPECT_TRUE(name.startsWith(session.path() + "/")) << name.toStdString();
+    }
+    // A runtime folder others can write to, or none at all: a 0700 folder of our own.
+    for (const QByteArray* value : {&openPath, static_cast<const QByteArray*>(nullptr)}) {
+        RuntimeDir set(value);
+        const QString dir = LSingleInstance::RuntimeFolder();
+        ASSERT_FALSE(dir.isEmpty());
+        EXPECT_FALSE(dir.startsWith(open.path()));
+        EXPECT_EQ(ModeOf(dir), mode_t(0700)) << dir.toStdString();
+        EXPECT_TRUE(LSingleInstance(UniqueKey()).ServerName().startsWith(dir + "/"));
+    }
+}
+
+TEST(SingleInstance, ACopyInAnotherSessionStartsAsTheFirst) {
+    TestApp();
+    QTemporaryDir mine, other;
+    for (const QTemporaryDir* d : {&mine, &other})
+        QFile::setPermissions(d->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray minePath = QFile::encodeName(mine.path());
+    RuntimeDir set(&minePath);
+    const QString key = UniqueKey();
+    LSingleInstance first(key);
+    ASSERT_TRUE(first.Claim());
+    EXPECT_EQ(RunSecondCopy(key, other.path()), 3);
+    EXPECT_EQ(RunSecondCopy(key, mine.path()), 0);
 }
 
 TEST_F(MainWindowTest, ASecondWindowInTheSameSessionIsNeverShown) {

@@ -1,12 +1,16 @@
 #include "MainFixture.h"
+#include "controls/LMyFFTDraw.h"
 #include "dialogs/TfmExit.h"
 #include "dialogs/TfmFactory.h"
 #include "dialogs/TfmInformation.h"
 #include "dialogs/TfmNetwork.h"
+#include "platform/Controls.h"
 #include "protocol/Constants.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 
 TEST_F(MainWindowTest, StartState) {
@@ -235,4 +239,23 @@ TEST_F(MainWindowTest, NetworkDefaultsComeFromTheEnvironment) {
         qunsetenv("KQS_UNIT_ADDRESS");
     else
         qputenv("KQS_UNIT_ADDRESS", saved);
+}
+
+TEST_F(MainWindowTest, OpensCentredOnItsScreen) {
+    const QRect area = fmMain->screen()->availableGeometry();
+    // As created: centred, or from the top-left corner when the screen is smaller.
+    const QRect opened = fmMain->frameGeometry();
+    EXPECT_EQ(opened.left(), std::max(area.left(), area.left() + (area.width() - opened.width()) / 2));
+    EXPECT_EQ(opened.top(), std::max(area.top(), area.top() + (area.height() - opened.height()) / 2));
+    fmMain->resize(area.width() / 2, area.height() / 2);
+    fmMain->CentreOnScreen();
+    EXPECT_LE(std::abs(fmMain->frameGeometry().center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(fmMain->frameGeometry().center().y() - area.center().y()), 1);
+}
+
+TEST_F(MainWindowTest, GraphAxisLabelsTakeTheWindowBorderColour) {
+    const QList<LMyFFTDraw*> graphs = fmMain->findChildren<LMyFFTDraw*>();
+    ASSERT_EQ(graphs.size(), 12);
+    for (const LMyFFTDraw* g : graphs)
+        EXPECT_EQ(g->AxisLabelFont().Color, Theme::ActiveBorder) << g->objectName().toStdString();
 }

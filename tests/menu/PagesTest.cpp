@@ -1,4 +1,5 @@
 #include "MenuFixture.h"
+#include "controls/TMyPEQGain.h"
 
 #include "eq/Plot.h"
 #include "eq/PlotFilter.h"
@@ -197,8 +198,13 @@ TEST_F(PagesTest, BandTableBoxesScrollByTheWheel24PixelsAtATime) {
     auto* box = fmMain->Find<QScrollArea>("scbPeqInA");
     ASSERT_NE(box, nullptr);
     QScrollBar* bar = box->verticalScrollBar();
-    // The whole table can be reached: the range is the table's height less the box's.
-    EXPECT_EQ(bar->maximum(), 530 - box->viewport()->height());
+    // The whole table can be reached: the range is its rows' height less the box's,
+    // and the rows start at the top of the view.
+    auto* table = box->widget()->findChild<TMyPEQGain*>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(bar->maximum(), box->widget()->height() - box->viewport()->height());
+    EXPECT_LE(table->RowRect(19).translated(table->pos()).bottom(), box->widget()->height());
+    EXPECT_LE(table->RowRect(0).translated(table->pos()).top(), 2);
     auto wheel = [&](int delta) {
         const QPointF at(20, 20);
         QWheelEvent e(at, box->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -249,4 +255,15 @@ TEST_F(PagesTest, ASwitchGivesTheSerialLinkOneResendAndAFreshWatch) {
     EXPECT_EQ(fmMain->TransferState, 3);
     fmMain->CommProc = nullptr;
     fmMain->Online = 0;
+}
+
+TEST_F(PagesTest, AResizeGivesTheSerialLinkOneResendAndAFreshWatch) {
+    LCommProc comm(fmMain->Bridge());
+    fmMain->CommProc = &comm;
+    fmMain->LinkIdleTicks = 3;
+    fmMain->FormResize(1218, 762);
+    EXPECT_EQ(comm.ResendCredits(), 1u);
+    EXPECT_EQ(fmMain->LinkIdleTicks, 0);
+    fmMain->CommProc = nullptr;
+    fmMain->FormResize(1118, 712);
 }

@@ -440,15 +440,17 @@ TEST_F(MainTextsTest, StateTextsFollowTheirStates) {
     // Microphones linked or not.
     Choose("English");
     auto& image = fmMain->UnitControl->Image();
-    for (int link : {1, 0}) {
+    // Any word but 0 reads as linked, as the fill shows it.
+    for (int link : {1, 0, 2}) {
         image.SetMicLink(std::uint16_t(link));
-        fmMain->Find<LPowerButton>("vrbMicAandB")->SetActive(link == 1);
+        fmMain->Find<LPowerButton>("vrbMicAandB")->SetActive(link != 0);
         fmMain->ApplyLanguage();
         EXPECT_EQ(Caption("rzbMenuInA"), link ? "  Mic" : " MicA");
         EXPECT_EQ(Caption("lbFftChannelInA"), link ? "  Mic" : " MicA");
         EXPECT_EQ(fmMain->Find<QWidget>("rzbMenuInB")->isEnabled(), link == 0);
         EXPECT_EQ(Caption("lbGainInA"), fmMain->GetSidText(link ? "SID_MIC_LEVEL" : "SID_MICA_LEVEL"));
     }
+    image.SetMicLink(1);
 
     // Linked: the connect item and the link button say so.
     fmMain->Linked = 1;
@@ -457,13 +459,13 @@ TEST_F(MainTextsTest, StateTextsFollowTheirStates) {
     EXPECT_EQ(Caption("rzbMenuLink"), fmMain->GetSidText("SID_LINK"));
     fmMain->Linked = 0;
 
-    // A working status outside 0..2 leaves the label as it was.
+    // Every working status, known or not, follows the language.
     image.SetWorkStatus(1);
     fmMain->ApplyLanguage();
     EXPECT_EQ(Caption("lbWorkingStatus"), "Working Status : Forget");
     image.SetWorkStatus(3);
     Choose("ChineseSimplified");
-    EXPECT_EQ(Caption("lbWorkingStatus"), "Working Status : Forget");
+    EXPECT_EQ(Caption("lbWorkingStatus"), fmMain->GetSidText("SID_WORK_STATUS") + " : ");
 }
 
 TEST_F(MainTextsTest, BandTypeWordsChangeAndTheChosenTypesStay) {

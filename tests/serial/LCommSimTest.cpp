@@ -34,3 +34,24 @@ TEST(LCommWithSimulatedUnit, AnswersTheScanAndTheIdentityRequest) {
     EXPECT_TRUE(owner.Of(WM_LINK_ERROR).empty());
     link.Close();
 }
+
+// A unit that sends bytes which never make a frame is silent: its noise,
+// faster than the reply timeout, does not hold the timeout off.
+TEST(LCommWithSimulatedUnit, NoiseIsSilence) {
+    (void)TestApp();
+    SimUnit unit;
+    unit.AddFault(SimFault(SimFaultKind::Noise, -1, 0, -1, 40));
+    SimThreadHost host(unit);
+    ASSERT_TRUE(host.OpenPty());
+    OwnerWindow owner;
+    LCommProc link(owner.Bridge);
+    ASSERT_TRUE(link.Open(host.SlavePath().toStdString())) << link.OpenError();
+    link.SetTimeout(300);
+    link.SetMaxRetries(2);
+    link.PushFrame(Command(64), false);
+    ASSERT_TRUE(PumpUntil([&] { return !owner.Of(WM_LINK_ERROR).empty(); }));
+    EXPECT_EQ(owner.Of(WM_LINK_ERROR)[0].WParam, LINK_ERROR_NO_REPLY);
+    EXPECT_TRUE(owner.Of(WM_LINK_FRAME).empty());
+    EXPECT_EQ(unit.CountReceived(64), 3); // written, then twice again
+    link.Close();
+}

@@ -34,6 +34,7 @@ public:
 
     [[nodiscard]] const std::string& Path() const { return Path_; }
     [[nodiscard]] int Master() const { return Master_; }
+    [[nodiscard]] int Slave() const { return Slave_; }
 
     void CloseMaster() {
         if (Master_ >= 0)

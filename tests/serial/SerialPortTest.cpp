@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <numeric>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -100,6 +101,22 @@ TEST(SerialPort, APortInUseIsRefused) {
     EXPECT_NE(second.ErrorString().find("in use"), std::string::npos) << second.ErrorString();
     first.Close();
     EXPECT_TRUE(second.Open(pty.Path(), 115200)) << second.ErrorString();
+}
+
+// The exclusive flag outlives the descriptor: a port closed with it set
+// refuses every later open but root's ("device busy").
+TEST(SerialPort, ClosingReleasesTheExclusiveFlag) {
+    Pty pty;
+    auto exclusive = [&] {
+        int flag = -1;
+        EXPECT_EQ(::ioctl(pty.Slave(), TIOCGEXCL, &flag), 0);
+        return flag;
+    };
+    SerialPort port;
+    ASSERT_TRUE(port.Open(pty.Path(), 115200)) << port.ErrorString();
+    EXPECT_EQ(exclusive(), 1);
+    port.Close();
+    EXPECT_EQ(exclusive(), 0);
 }
 
 TEST(SerialPort, ReportsTheOtherEndClosingAfterTheLastBytes) {

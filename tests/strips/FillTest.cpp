@@ -230,10 +230,10 @@ TEST_F(StripsTest, FillFromANonDefaultImageShowsEveryFamily) {
     EXPECT_TRUE(C<QWidget>("rzbMenuInB").isEnabled());
 
     // The fill sent only its heartbeat; the effect volume above its limit
-    // was taken back to the limit in the model, silently.
+    // shows at the limit and stays in the model as the unit holds it.
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], Frame(18, {}, true));
-    EXPECT_EQ(Word(1224), 60);
+    EXPECT_EQ(Word(1224), 75);
     EXPECT_EQ(Word(996), 24);
     EXPECT_EQ(M().SuppressSend, 0);
 }
@@ -255,9 +255,9 @@ TEST_F(StripsTest, TheHeartbeatGoesOutBetweenMicAsGateAndMicB) {
     EXPECT_TRUE(Down("rzbInvInB"));
 }
 
-// An FBT level or input selection that names no button used to end the
-// whole fill there; now that row presses nothing and the rest fills.
-TEST_F(StripsTest, AnFbtLevelOrInputWithNoButtonLeavesTheRestOfTheFillStanding) {
+// An FBT level or input selection beyond the buttons used to end the whole
+// fill there; now it shows as the last button and the rest fills.
+TEST_F(StripsTest, AnFbtLevelOrInputBeyondTheButtonsShowsTheLastAndTheRestFills) {
     struct Case {
         int offset, value;
     };
@@ -271,6 +271,13 @@ TEST_F(StripsTest, AnFbtLevelOrInputWithNoButtonLeavesTheRestOfTheFillStanding) 
         M().ApplyUnitParameters();
         EXPECT_TRUE(Down("rzbGainMuteOut4"));
         EXPECT_FALSE(C<QWidget>("isMicBalOut1").isEnabled());
+        EXPECT_EQ(Word(c.offset), c.value);
+        if (c.offset == 698) {
+            EXPECT_TRUE(Down("rzbIn4"));
+            EXPECT_TRUE(Down("rzbBackupIn4"));
+        } else {
+            EXPECT_TRUE(Down(QString("rzbFbtLevel6In") + (c.offset == In(0, 230) ? "A" : "B")));
+        }
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].code, 18);
         EXPECT_EQ(M().SuppressSend, 0);
@@ -299,12 +306,14 @@ TEST_F(StripsTest, PresetNumberNameAndLinkWords) {
     M().ApplyUnitParameters();
     EXPECT_EQ(Text("lbPstName"), "ABCDEFG");
 
-    // Link word 2: the button stays enabled ("A Gain") but the display is linked.
+    // Link word 2 reads as linked everywhere, and stays 2.
     SetWord(1554, 2);
     M().ApplyUnitParameters();
-    EXPECT_TRUE(C<QWidget>("rzbMenuInB").isEnabled());
-    EXPECT_EQ(Text("lbGainInA"), "A Gain");
+    EXPECT_FALSE(C<QWidget>("rzbMenuInB").isEnabled());
+    EXPECT_EQ(Text("lbGainInA"), "AB Gain");
+    EXPECT_EQ(Text("rzbMenuInA"), "  Mic");
     EXPECT_EQ(M().MicABMode, 2);
+    EXPECT_EQ(Word(1554), 2);
     EXPECT_TRUE(C<LPowerButton>("vrbMicAandB").Active());
     SetWord(1554, 1);
     M().ApplyUnitParameters();
@@ -339,7 +348,7 @@ TEST_F(StripsTest, HiModeWordDecidesLampsAndOutputEnabling) {
     }
 }
 
-TEST_F(StripsTest, FilledVolumeAboveItsLimitIsHeldAtTheLimitWithNothingSent) {
+TEST_F(StripsTest, FilledVolumeAboveItsLimitShowsAtTheLimitWithNothingStoredOrSent) {
     SetWord(1556, 90);
     SetWord(1558, 70);
     SetWord(In(2, 224), 95);
@@ -347,10 +356,12 @@ TEST_F(StripsTest, FilledVolumeAboveItsLimitIsHeldAtTheLimitWithNothingSent) {
     M().ApplyUnitParameters();
     for (const char* s : {"isMicVol", "isMicVolBackup1", "isMicVolBackup2", "isMicVolExtra"})
         EXPECT_EQ(Pos(s), 70) << s;
-    EXPECT_EQ(Word(1556), 70);
+    EXPECT_EQ(Text("cvdMicVol"), "70");
+    EXPECT_EQ(Word(1556), 90);
     for (const char* s : {"isGainInC", "isGainBackupInC", "isGainExtraInC"})
         EXPECT_EQ(Pos(s), 50) << s;
-    EXPECT_EQ(Word(In(2, 224)), 50);
+    EXPECT_EQ(Text("lbGainExtraNumInC"), "50");
+    EXPECT_EQ(Word(In(2, 224)), 95);
     EXPECT_EQ(sent.size(), 1u);
 }
 

@@ -338,8 +338,10 @@ TEST_F(StripHandlerTest, CompressorThresholdAndAgc) {
     EXPECT_EQ(Text("cvdCompThresholdOut3"), "  +5.0dB");
     EXPECT_EQ(sent, std::vector<SentFrame>{Frame(48, Words({5}, {7, 49, 499, 90}))});
     sent.clear();
+    // The default image's threshold word 220 is beyond the slider, which
+    // shows +20 dB; the command carries that reading, 120.
     M().SetCompParam(6, 3, 15);
-    EXPECT_EQ(sent, std::vector<SentFrame>{Frame(48, Words({6}, {15, 49, 499, 220}))});
+    EXPECT_EQ(sent, std::vector<SentFrame>{Frame(48, Words({6}, {15, 49, 499, 120}))});
 
     // Arrows: up at 0 dB sends 0 again, down lowers by 0.5 dB.
     auto& ud = C<LUpDown>("udOut3Agc");

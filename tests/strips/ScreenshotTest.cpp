@@ -1,5 +1,6 @@
 #include "StripsFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 
@@ -40,7 +41,7 @@ TEST_F(StripsTest, ScreenshotsOfThePagesAfterAFill) {
     m.show();
     m.ApplyLanguage();
     QApplication::processEvents();
-    const QString dir = QDir::currentPath();
+    const QString dir = QCoreApplication::applicationDirPath();
     const char* const panels[] = {
         "rzgFftGain", "rzgParamGain", "rzgFftInA",  "rzgParamInA",  "rzgFftInB",  "rzgParamInB",
         "rzgFftInC",  "rzgParamInC",  "rzgFftOut1", "rzgParamOut1", "rzgFftOut2", "rzgParamOut2",

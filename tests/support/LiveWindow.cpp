@@ -51,19 +51,22 @@ bool LiveWindowTest::WaitFor(const std::function<bool()>& pred, int ms) {
     return pred();
 }
 
-bool LiveWindowTest::Connect(SimTcpServer& to) {
+bool ConnectOverLoopback(SimTcpServer& to, int ms) {
     fmMain->UnitIp = 0x7F000001;
     fmMain->NetAddress = "127.0.0.1";
     fmMain->NetPort = to.Port();
     fmMain->AutoIp = false;
     fmMain->DeviceAddress = 1;
     fmMain->ActivateNetLink();
-    if (!WaitFor([] { return fmMain->ClientSocket->Connected(); }))
+    if (!LiveWindowTest::WaitFor([] { return fmMain->ClientSocket->Connected(); }))
         return false;
     fmMain->ConnectNet();
-    return WaitFor([] {
-        return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() && !fmProcess->isVisible();
-    });
+    return LiveWindowTest::WaitFor(
+        [] {
+            return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
+                   !fmProcess->isVisible();
+        },
+        ms);
 }
 
 namespace {

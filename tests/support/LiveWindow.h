@@ -14,21 +14,25 @@
 #include <functional>
 #include <vector>
 
+// The network link to a unit on loopback, through the whole handshake and fill.
+bool ConnectOverLoopback(SimTcpServer& server, int ms = 20000);
+
 class LiveWindowTest : public ::testing::Test {
+public:
+    // Spins the event loop until pred holds.
+    static bool WaitFor(const std::function<bool()>& pred, int ms = 20000);
+
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // The network link to the unit, through the whole handshake and fill.
-    bool Connect() { return Connect(server); }
-    static bool Connect(SimTcpServer& to);
+    bool Connect() { return ConnectOverLoopback(server); }
     // The serial link, on a pseudo-terminal the unit hangs up when its link drops.
     bool ConnectSerial();
     // The connection as the operator makes it from the connect dialog's
     // search (the unit's network address is known): for a dialog's script.
     bool SearchAgain();
-    // Spins the event loop until pred holds.
-    static bool WaitFor(const std::function<bool()>& pred, int ms = 20000);
     // Lets queued frames reach the unit and its replies come back.
     void Settle();
     // The model's image bytes at [offset, offset + count).

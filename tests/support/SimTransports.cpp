@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -26,12 +27,29 @@ SimPump::SimPump(Writer write, Dropper drop, QObject* parent)
     connect(timer_, &QTimer::timeout, this, &SimPump::Run);
 }
 
+namespace {
+qint64 NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
 void SimPump::Push(const SimChunk& chunk) {
     if (dropped_)
         return;
     queue_.push_back(chunk);
+    due_.push_back(chunk.overlap ? NowMs() + chunk.delayMs : 0);
     if (queue_.size() == 1)
-        timer_->start(queue_.front().delayMs);
+        timer_->start(FrontWait());
+}
+
+int SimPump::FrontWait() const {
+    if (queue_.empty())
+        return 0;
+    if (queue_.front().overlap)
+        return int(std::max<qint64>(0, due_.front() - NowMs()));
+    return queue_.front().delayMs;
 }
 
 bool SimPump::Idle() const {
@@ -42,16 +60,18 @@ void SimPump::Run() {
     while (!queue_.empty() && !dropped_) {
         SimChunk c = queue_.front();
         queue_.pop_front();
+        due_.pop_front();
         if (!c.bytes.empty())
             write_(c.bytes);
         if (c.drop) {
             dropped_ = true;
             queue_.clear();
+            due_.clear();
             drop_();
             return;
         }
-        if (!queue_.empty() && queue_.front().delayMs > 0) {
-            timer_->start(queue_.front().delayMs);
+        if (!queue_.empty() && FrontWait() > 0) {
+            timer_->start(FrontWait());
             return;
         }
     }

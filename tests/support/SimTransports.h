@@ -32,9 +32,14 @@ public:
 private:
     void Run();
 
+    // Milliseconds from now until the front chunk is due.
+    int FrontWait() const;
+
     Writer write_;
     Dropper drop_;
     std::deque<SimChunk> queue_;
+    // Per queued chunk: when an overlapping chunk is due (steady ms), else 0.
+    std::deque<qint64> due_;
     QTimer* timer_;
     bool dropped_ = false;
 };

@@ -225,7 +225,33 @@ void SimUnit::OnFrame(SimPort& port, const SimBytes& raw, std::vector<SimChunk>&
     }
 
     std::vector<SimBytes> replies = AnswerLocked(f);
+    if (const SimFault* a = has(SimFaultKind::Noise)) {
+        // Start bytes, a length of 0, and a frame whose end markers never come.
+        const SimBytes burst =
+            a->extra.empty() ? SimBytes{0x55, 0x10, 0x02, 0x01, 0x00, 0x00, 0xAA, 0x10} : a->extra;
+        for (int i = 0; i < std::max(a->param, 1); ++i)
+            out.push_back({burst, i == 0 ? 0 : 100, false});
+        return;
+    }
     for (SimBytes& r : replies) {
+        if (const SimFault* a = has(SimFaultKind::ShortPayload)) {
+            const std::size_t n = std::size_t(r[4]) - 1;
+            const std::size_t keep = std::min<std::size_t>(std::size_t(std::max(a->param, 0)), n);
+            SimBytes payload(r.begin() + 6, r.begin() + 6 + static_cast<std::ptrdiff_t>(keep));
+            r = PackFrame(r[2], r[3], r[5], payload);
+        }
+        if (const SimFault* a = has(SimFaultKind::ForeignFirst)) {
+            SimBytes foreign = r;
+            foreign[2] = static_cast<std::uint8_t>(a->param ? a->param : 2);
+            FixChecksum(foreign);
+            out.push_back({foreign, 0, false});
+            out.push_back({r, 50, false});
+            continue;
+        }
+        if (const SimFault* a = has(SimFaultKind::LateOverlapping)) {
+            out.push_back({r, a->param, false, true});
+            continue;
+        }
         if (const SimFault* a = has(SimFaultKind::ForeignAddress)) {
             r[2] = static_cast<std::uint8_t>(a->param ? a->param : 2);
             FixChecksum(r);

@@ -40,17 +40,24 @@ struct SimChunk {
     SimBytes bytes;
     int delayMs = 0;
     bool drop = false; // close the link after the bytes
+    // delayMs counts from when the unit took the request, not from the chunk
+    // before: replies to a request and its resends overlap, as over a slow path.
+    bool overlap = false;
 };
 
 enum class SimFaultKind {
-    Silent,         // no reply
-    Late,           // reply after param ms
-    ForeignAddress, // reply from address param (2 when 0)
-    CutShort,       // only the first param bytes of the reply (half when 0)
-    Split,          // reply in two writes, cut after byte param (3 when 0), 20 ms apart
-    Merge,          // reply and `extra` in one write (a second copy of the reply when empty)
-    BadEndMarkers,  // reply ends 10 04 instead of 10 03
-    DropLink,       // close the link; param 1 sends the reply first
+    Silent,          // no reply
+    Late,            // reply after param ms
+    ForeignAddress,  // reply from address param (2 when 0)
+    CutShort,        // only the first param bytes of the reply (half when 0)
+    Split,           // reply in two writes, cut after byte param (3 when 0), 20 ms apart
+    Merge,           // reply and `extra` in one write (a second copy of the reply when empty)
+    BadEndMarkers,   // reply ends 10 04 instead of 10 03
+    DropLink,        // close the link; param 1 sends the reply first
+    LateOverlapping, // reply param ms after the request, overlapping later replies
+    Noise,           // instead of the reply, param bursts of bytes that never form a frame, 100 ms apart
+    ForeignFirst,    // a copy of the reply from address param (2 when 0), then the reply 50 ms later
+    ShortPayload,    // a whole frame, its payload cut to its first param bytes
 };
 
 struct SimFault {

@@ -1,5 +1,6 @@
 // The preset lists and the naming dialog as real widgets: row layout, names
 // from the unit, the choice of a row, and what OK and Cancel call.
+#include "dialogs/TfmInformation.h"
 #include "dialogs/TfmRecallPreset.h"
 #include "dialogs/TfmStoreName.h"
 #include "dialogs/TfmStorePreset.h"
@@ -32,6 +33,7 @@ struct ShowRecorder : LPresenter {
 
 struct FakeHost : IPresetHost {
     bool online = true;
+    bool demonstration = false;
     bool storeAccepted = true;
     std::vector<std::string> calls;
     bool StorePreset(int slot, const QByteArray& name) override {
@@ -41,6 +43,7 @@ struct FakeHost : IPresetHost {
     void RecallPreset(int preset) override { calls.push_back("recall " + std::to_string(preset)); }
     void SetLinkIdleLimit(int ticks) override { calls.push_back("idle " + std::to_string(ticks)); }
     bool IsOnline() const override { return online; }
+    bool IsDemonstration() const override { return demonstration; }
 };
 
 class PresetDialogs : public ::testing::Test {
@@ -154,8 +157,9 @@ TEST_F(PresetDialogs, TypedNamesBecomeSevenBytes) {
         {"ab", "ab     "},
         {"%s%d%n", "%s%d%n "},
         {"1234567", "1234567"},
-        // Four double-byte characters: cut after the seventh byte.
-        {QString::fromUtf8("卡拉歌曲"), WideToAnsi(QString::fromUtf8("卡拉歌曲")).left(7)},
+        // Four double-byte characters: the fourth would be cut in half, so
+        // three go and a blank pads the seventh byte.
+        {QString::fromUtf8("卡拉歌曲"), WideToAnsi(QString::fromUtf8("卡拉歌")) + ' '},
     };
     for (const auto& c : cases) {
         host.calls.clear();
@@ -180,19 +184,43 @@ TEST_F(PresetDialogs, StoreClosesBothAndRenamesOnlyWhatTheUnitTook) {
     EXPECT_EQ(fmStorePreset->PresetName(2), "Live   ");
     EXPECT_EQ(fmRecallPreset->PresetName(3), "Live   ");
 
-    // Offline, or a store cut short: the rows keep their names.
-    for (bool online : {false, true}) {
-        host.online = online;
-        host.storeAccepted = false;
-        host.calls.clear();
-        Choose(fmStorePreset, 2);
-        fmStoreName->edName->setText("Other");
-        fmStoreName->btnOKClick();
-        EXPECT_EQ(host.calls, (std::vector<std::string>{"idle 15", "store 2 [Other  ]"}));
-        EXPECT_EQ(fmStorePreset->PresetName(2), "Live   ");
-        EXPECT_EQ(fmRecallPreset->PresetName(3), "Live   ");
-        EXPECT_FALSE(fmStorePreset->isVisible());
-    }
+    // A store cut short: the rows keep their names.
+    host.storeAccepted = false;
+    host.calls.clear();
+    Choose(fmStorePreset, 2);
+    fmStoreName->edName->setText("Other");
+    fmStoreName->btnOKClick();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"idle 15", "store 2 [Other  ]"}));
+    EXPECT_EQ(fmStorePreset->PresetName(2), "Live   ");
+    EXPECT_EQ(fmRecallPreset->PresetName(3), "Live   ");
+    EXPECT_FALSE(fmStorePreset->isVisible());
+}
+
+TEST_F(PresetDialogs, StoreWithoutAUnitSaysSoButRenamesInTheDemonstration) {
+    TfmInformation info;
+    fmInformation = &info;
+    host.online = false;
+    Choose(fmStorePreset, 4);
+    fmStoreName->edName->setText("Gig");
+    fmStoreName->btnOKClick();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"idle 15"}));
+    EXPECT_EQ(presenter.shown.count("fmInformation"), 1);
+    EXPECT_EQ(info.lbMessage->Caption(), "SID_INFO_CON_FIRST");
+    EXPECT_EQ(info.MessageSign(), TfmInformation::Sign::Info);
+    EXPECT_EQ(fmStorePreset->PresetName(4), "Default");
+    EXPECT_FALSE(fmStorePreset->isVisible());
+
+    // In the demonstration mode both lists take the name and nothing is sent.
+    host.demonstration = true;
+    host.calls.clear();
+    Choose(fmStorePreset, 4);
+    fmStoreName->edName->setText("Gig");
+    fmStoreName->btnOKClick();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"idle 15"}));
+    EXPECT_EQ(presenter.shown.count("fmInformation"), 1);
+    EXPECT_EQ(fmStorePreset->PresetName(4), "Gig    ");
+    EXPECT_EQ(fmRecallPreset->PresetName(5), "Gig    ");
+    fmInformation = nullptr;
 }
 
 TEST_F(PresetDialogs, RecallAndCancel) {

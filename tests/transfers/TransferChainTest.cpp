@@ -263,7 +263,7 @@ TEST(TransferChain, FactoryResetAsksForTheFlagsAndReadsAgain) {
     EXPECT_EQ(h.idleLimit, 15);
 }
 
-TEST(TransferChain, ShortRepliesEndTheChainWithoutActing) {
+TEST(TransferChain, ShortRepliesEndTheChainWithAMessage) {
     struct Case {
         std::uint8_t code;
         SimBytes payload;
@@ -285,6 +285,8 @@ TEST(TransferChain, ShortRepliesEndTheChainWithoutActing) {
         EXPECT_TRUE(h.levelsOn);
         EXPECT_EQ(h.unitFileWrites, 0);
         EXPECT_EQ(h.transferState, 0);
+        EXPECT_EQ(h.messages, (std::vector<std::string>{"SID_LINK_BROKEN"}));
+        EXPECT_EQ(h.disconnects, 0);
     }
     // A download block reply without its block number.
     ChainHost d;
@@ -302,7 +304,10 @@ TEST(TransferChain, ShortRepliesEndTheChainWithoutActing) {
     EXPECT_TRUE(d.mainEnabled);
     EXPECT_FALSE(d.progressVisible);
     EXPECT_EQ(d.CountSent(MCS_DOWNLOAD), 1);
-    EXPECT_EQ(d.disconnects, 0);
+    // The unit was reset and holds half a download: the link goes with it, so
+    // the window cannot show the settings from before as connected.
+    EXPECT_EQ(d.disconnects, 1);
+    EXPECT_EQ(d.messages, (std::vector<std::string>{"SID_INFO_ERROR_DOWNLAOD"}));
 }
 
 TEST(TransferChain, RepliesOutsideTheirChainAreIgnored) {

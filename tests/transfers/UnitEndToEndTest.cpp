@@ -1,5 +1,6 @@
 // The transfers end to end: the real main window connected over loopback TCP
 // to the simulated unit, driven through its dialogs and menus.
+#include "LoopbackUnit.h"
 #include "controls/LProgressBar.h"
 #include "dialogs/TfmFactory.h"
 #include "dialogs/TfmNetwork.h"
@@ -12,7 +13,6 @@
 #include "platform/LClientSocket.h"
 #include "protocol/Commands.h"
 #include "protocol/UnitFile.h"
-#include "support/LiveWindow.h"
 #include "support/SimTransports.h"
 #include "support/SimUnit.h"
 
@@ -27,22 +27,6 @@
 
 namespace {
 
-struct FileChoices : LFilePresenter {
-    QString open, save;
-    QStringList messages;
-    QString OpenFile(const QString&) override { return open; }
-    QString SaveFile(const QString&, const QString&) override { return save; }
-    QString ChooseFolder() override { return {}; }
-    void ShowMessage(const QString& text) override { messages << text; }
-};
-
-SimBytes SomeImage(std::uint8_t seed) {
-    SimBytes img = SimUnit::DefaultImage();
-    for (std::size_t i = 16; i < 1540; i += 11)
-        img[i] = static_cast<std::uint8_t>(seed * 7 + i);
-    return img;
-}
-
 ByteSeq ReadAll(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -51,28 +35,11 @@ ByteSeq ReadAll(const QString& path) {
     return ByteSeq(b.begin(), b.end());
 }
 
-class UnitEndToEnd : public LiveWindowTest {
+class UnitEndToEnd : public LoopbackUnitTest<> {
 protected:
-    void SetUp() override {
-        qputenv("KQS_UNIT_ADDRESS", "127.0.0.1:1");
-        LiveWindowTest::SetUp();
-        fmMain->SetTransferFilePresenter(&files);
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override {
-        LiveWindowTest::TearDown();
-        qunsetenv("KQS_UNIT_ADDRESS");
-    }
-    using LiveWindowTest::Connect;
+    bool Connect(SimTcpServer& s) { return ConnectOverLoopback(s); }
+    bool Connect() { return server.Listen() && Connect(server); }
     QString Label(const char* name) { return fmMain->Find<LLabel>(name)->Caption(); }
-    ByteSeq ModelImage() {
-        const auto b = fmMain->UnitControl->Image().Bytes();
-        return ByteSeq(b.begin() + 1, b.begin() + 1568);
-    }
-    static ByteSeq Part(const SimBytes& s) { return ByteSeq(s.begin() + 1, s.begin() + 1568); }
-
-    FileChoices files;
-    QTemporaryDir dir;
 };
 
 } // namespace
@@ -227,16 +194,7 @@ TEST_F(UnitEndToEnd, ALostLinkMidTransferGivesTheWindowBack) {
     unit.StoreSlot(0, SomeImage(1), "One    ");
     // The unit answers the header and nothing after it.
     files.open = dir.filePath("in.unt");
-    {
-        UnitHeader h{};
-        PresetSlotRecords records{};
-        records[0][0] = 1;
-        records[0][1] = StoredPresetMark;
-        const ByteSeq bytes = UnitFile::Build(h, records, [](int slot) { return slot == 1; });
-        QFile f(files.open);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
+    ASSERT_TRUE(WriteOnePresetUnitFile(files.open));
     unit.AddFault(SimFault(SimFaultKind::Silent, MCS_DOWNLOAD));
     fmMain->DownloadClick(nullptr);
     ASSERT_TRUE(WaitFor([&] { return unit.CountReceived(MCS_DOWNLOAD) == 1; }));
@@ -245,4 +203,36 @@ TEST_F(UnitEndToEnd, ALostLinkMidTransferGivesTheWindowBack) {
     EXPECT_TRUE(fmMain->isEnabled());
     EXPECT_FALSE(fmProcess->isVisible());
     EXPECT_EQ(fmMain->TransferState, 0);
+}
+
+// A unit whose settings are out of every range (damaged, or a newer
+// firmware's): after the read, and after a recall, the model holds the
+// unit's bytes, and a preset file saved then is the unit's state.
+TEST_F(UnitEndToEnd, AnOutOfRangeImageIsKeptByteForByteAndSavedAsTheUnitHoldsIt) {
+    SimBytes damaged = SimUnit::DefaultImage();
+    std::fill(damaged.begin() + 8, damaged.end(), std::uint8_t(0xFF));
+    unit.SetImage(damaged);
+    SimBytes slot = damaged;
+    for (std::size_t i = 8; i < slot.size(); i += 3)
+        slot[i] = 0xEE;
+    unit.StoreSlot(0, slot, "Damaged");
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(ModelImage(), Part(damaged));
+
+    files.save = dir.filePath("damaged.prs");
+    fmMain->SaveClick(nullptr);
+    LUnitControl unitState;
+    std::copy(damaged.begin(), damaged.end(), unitState.Image().Bytes().begin());
+    ByteSeq expected = unitState.EncodePresetImage();
+    expected.push_back(0x0D);
+    expected.push_back(0x0A);
+    EXPECT_EQ(ReadAll(files.save), expected);
+
+    fmRecallPreset->show();
+    fmRecallPreset->vledPresetNameSelectCell(1);
+    fmStoreName->btnOKClick();
+    ASSERT_TRUE(WaitFor([] { return !fmProcess->isVisible() && fmMain->TransferState == 0; }));
+    EXPECT_EQ(unit.CurrentPreset(), 1);
+    EXPECT_NE(Part(unit.Image()), Part(damaged));
+    EXPECT_EQ(ModelImage(), Part(unit.Image()));
 }

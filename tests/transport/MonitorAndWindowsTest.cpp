@@ -7,6 +7,7 @@
 #include "platform/Controls.h"
 #include "protocol/Commands.h"
 
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -119,4 +120,19 @@ TEST_F(TransportTest, AboutWindow) {
     EXPECT_EQ(fmAbout->Version->Caption(), "Version : V1.0");
     fmAbout->btnOK->Click();
     EXPECT_FALSE(fmAbout->isVisible());
+}
+
+TEST_F(TransportTest, MonitorKeepsItsListAndClearButtonInsideAtAnySize) {
+    fmHidData->show();
+    for (QSize size : {QSize(1012, 541), QSize(420, 220), QSize(1400, 900)}) {
+        fmHidData->resize(size);
+        QApplication::processEvents();
+        const QRect inside = fmHidData->rect();
+        EXPECT_TRUE(inside.contains(fmHidData->bnClear->geometry())) << size.width();
+        EXPECT_TRUE(inside.contains(fmHidData->hbHidData->geometry())) << size.width();
+        EXPECT_FALSE(fmHidData->hbHidData->geometry().intersects(fmHidData->bnClear->geometry()));
+        // The list takes the room the button leaves.
+        EXPECT_GT(fmHidData->hbHidData->height(), size.height() - 60) << size.width();
+    }
+    fmHidData->hide();
 }

@@ -48,8 +48,14 @@ int main(int argc, char** argv) {
                                 SimUnit::DefaultIdentity);
     QCommandLineOption lock("lock", "Set the operation lock with this 4-character password.", "password");
     QCommandLineOption delay("delay", "Answer every command this many ms late.", "ms");
+    QCommandLineOption overlap("overlap", "With --delay: count the delay from each request, so that the "
+                                          "replies to a request and its resends overlap.");
+    QCommandLineOption noise("noise", "Answer every command with bytes that never form a reply.");
+    QCommandLineOption foreign("foreign", "Answer the first command with this code from address 2.", "code");
+    QCommandLineOption shortReply("short", "Cut the payload of every reply to this code to N bytes.",
+                                  "code:n");
     QCommandLineOption verbose("verbose", "Print every frame that reaches the unit.");
-    cli.addOptions({tcp, pty, identity, lock, delay, verbose});
+    cli.addOptions({tcp, pty, identity, lock, delay, overlap, noise, foreign, shortReply, verbose});
     cli.process(app);
 
     QTextStream out(stdout);
@@ -69,8 +75,19 @@ int main(int argc, char** argv) {
         }
         unit.SetLock(true, pw.toStdString());
     }
-    if (cli.isSet(delay))
+    if (cli.isSet(delay) && cli.isSet(overlap))
+        unit.AddFault(SimFault(SimFaultKind::LateOverlapping, -1, 0, -1, cli.value(delay).toInt()));
+    else if (cli.isSet(delay))
         unit.SetReplyDelay(cli.value(delay).toInt());
+    if (cli.isSet(noise))
+        unit.AddFault(SimFault(SimFaultKind::Noise, -1, 0, -1, 100));
+    if (cli.isSet(foreign))
+        unit.AddFault(SimFault(SimFaultKind::ForeignAddress, cli.value(foreign).toInt(), 0, 1, 2));
+    if (cli.isSet(shortReply)) {
+        const QStringList parts = cli.value(shortReply).split(':');
+        unit.AddFault(
+            SimFault(SimFaultKind::ShortPayload, parts.value(0).toInt(), 0, -1, parts.value(1).toInt()));
+    }
 
     SimTcpServer server(unit);
     if (cli.isSet(tcp)) {
