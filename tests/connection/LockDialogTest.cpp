@@ -242,6 +242,7 @@ TEST_F(LockSetupTest, SuggestsTheSettingMaskedSendsItForcedAndDisconnectsOnceAns
 
 TEST_F(LockSetupTest, ALockTheUnitNeverConfirmsIsReportedAndTheConnectionStays) {
     dlg.show();
+    dlg.edConfirm->setText("9071");
     dlg.btnOK->Click();
     clock.Advance(std::chrono::milliseconds(100 * TfmLockSetup::ConfirmTickLimit));
     EXPECT_TRUE(dlg.isVisible());
@@ -258,6 +259,7 @@ TEST_F(LockSetupTest, ALockTheUnitNeverConfirmsIsReportedAndTheConnectionStays) 
 
 TEST_F(LockSetupTest, ALinkLostWhileWaitingClosesTheDialog) {
     dlg.show();
+    dlg.edConfirm->setText("9071");
     dlg.btnOK->Click();
     dlg.Abandon();
     EXPECT_FALSE(dlg.isVisible());
@@ -295,7 +297,9 @@ TEST_F(LockSetupTest, LocksOnlyWhenTheConfirmationMatchesAndShowsWhatWasTyped) {
     ASSERT_EQ(rec.sent.size(), 1u);
     EXPECT_EQ(rec.sent[0].payload, (ByteSeq{'K', '2', 'X', '7'}));
     // Shown again, the boxes are masked and the confirmation empty.
+    dlg.OnLockReply();
     clock.Advance(100ms);
+    ASSERT_FALSE(dlg.isVisible());
     dlg.show();
     EXPECT_EQ(dlg.edName->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(dlg.edConfirm->text().isEmpty());

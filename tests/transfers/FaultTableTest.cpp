@@ -164,6 +164,7 @@ TEST_P(FaultTable, EndsInAKnownState) {
         // The operator types and confirms inside the dialog's own loop.
         presenter.When("fmLockSetup", [](QWidget*) {
             fmLockSetup->edName->setText("1234");
+            fmLockSetup->edConfirm->setText("1234");
             fmLockSetup->RzBmpButton1Click();
             WaitFor([] { return !fmLockSetup->isVisible(); }, 10000);
         });
