@@ -134,6 +134,13 @@ void BM_ConnectToFilledWindow(benchmark::State& state) {
         const auto t0 = Clock::now();
         fmMain->ConnectNet();
         if (!WaitFor(filled, 10000)) {
+            fprintf(stderr,
+                    "linked %d level %d process %d online %d transfer %d answered %d connecting %d net %d "
+                    "iter %d\n",
+                    int(fmMain->Linked), int(fmMain->Find<QTimer>("tmInLevelDet")->isActive()),
+                    int(fmProcess->isVisible()), int(fmMain->Online), int(fmMain->TransferState),
+                    int(fmMain->UnitsAnswered), int(fmMain->Connecting), fmMain->NetProc != nullptr,
+                    int(state.iterations()));
             state.SkipWithError("handshake did not finish");
             break;
         }
@@ -167,5 +174,19 @@ void BM_ConnectToFilledWindow(benchmark::State& state) {
     SetPresenter(nullptr);
 }
 BENCHMARK(BM_ConnectToFilledWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The fill from the parameter image alone, as the end of a connection runs it.
+void BM_FillFromImage(benchmark::State& state) {
+    App();
+    OpenPresenter presenter;
+    SetPresenter(&presenter);
+    CreateWindows();
+    fmMain->Find<QTimer>("tmStartConnect")->stop();
+    for (auto _ : state)
+        fmMain->ApplyUnitParameters();
+    DestroyWindows();
+    SetPresenter(nullptr);
+}
+BENCHMARK(BM_FillFromImage)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <complex>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -157,6 +158,27 @@ void BM_CompositeSumReference(benchmark::State& state) {
 }
 BENCHMARK(BM_CompositeSumReference);
 
+// Like for like with SumSections: the same stored responses added point by
+// point in slot order, the straightforward way.
+void BM_CompositeSumPlainReference(benchmark::State& state) {
+    Plot plot(nullptr);
+    FillChannel(plot, 20, FastSet, 0);
+    for (auto _ : state) {
+        const double* terms[Plot::SummedSlots];
+        for (int s = 0; s < Plot::SummedSlots; ++s)
+            terms[s] = std::as_const(*plot.Filters[s]).Response.data();
+        double* sum = plot.Filters[Plot::SumSlot]->Response.data();
+        for (int i = 0; i < CurvePointCount; ++i) {
+            double v = 0.0;
+            for (int s = 0; s < Plot::SummedSlots; ++s)
+                v += terms[s][i];
+            sum[i] = v;
+        }
+        benchmark::DoNotOptimize(plot.Filters[Plot::SumSlot]->Response.data());
+    }
+}
+BENCHMARK(BM_CompositeSumPlainReference);
+
 void FullWindow(benchmark::State& state, SectionFill set) {
     Window w;
     int seed = 0;
@@ -201,5 +223,31 @@ void BM_DragStepReference(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragStepReference)->Unit(benchmark::kMicrosecond);
+
+// The same step on a graph that is on screen, through to its next frame.
+void ShownDragStep(benchmark::State& state, SectionFill set) {
+    Window w;
+    LMyFFTDraw& graph = *w.graphs[0];
+    graph.show();
+    Plot& plot = *w.plots[0];
+    FillChannel(plot, 20, FastSet, 0);
+    DrawChannel(plot, 20, 7);
+    graph.repaint();
+    double freq = 500;
+    for (auto _ : state) {
+        freq = freq > 4000 ? 500 : freq * 1.0234;
+        set(*plot.Filters[7], 4.5, freq, 1.2, int(TPlotFilterType::Peak));
+        DrawChannel(plot, 20, 7);
+        benchmark::DoNotOptimize(graph.grab());
+    }
+}
+void BM_DragStepShown(benchmark::State& state) {
+    ShownDragStep(state, FastSet);
+}
+void BM_DragStepShownReference(benchmark::State& state) {
+    ShownDragStep(state, ReferenceSet);
+}
+BENCHMARK(BM_DragStepShown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStepShownReference)->Unit(benchmark::kMicrosecond);
 
 } // namespace

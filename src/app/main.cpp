@@ -22,12 +22,14 @@ int main(int argc, char** argv) {
         LSplash splash;
         splash.show();
         app.processEvents();
-        CreateWindows(&guard, &splash);
+        CreateMainWindow(&guard, &splash);
         int rc = 0;
         if (fmMain->ShowMainForm) {
-            fmMain->show();
-            splash.finish(fmMain);
+            // The operator sees the main window while the others are made.
+            ShowMainWindowFirst(&splash);
             rc = app.exec();
+        } else {
+            CreateSecondaryWindows();
         }
         splash.close();
         DestroyWindows();

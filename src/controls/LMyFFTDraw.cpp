@@ -1,6 +1,7 @@
 #include "controls/LMyFFTDraw.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVariant>
@@ -24,6 +25,26 @@ QFont LabelFont() {
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(11); // a form's "Height -11"
     return f;
+}
+
+// Widest of the 201 texts prefix + pi x 10^k, k = -100..100, in `font`. The
+// same few settings come back for every graph and every layout, so the
+// answers are kept.
+int WidestNumber(const QFont& font, const QString& prefix, TStringFloatFormat format, int precision,
+                 int digits) {
+    static QHash<QString, int> known;
+    const QString key = font.key() + QLatin1Char('|') + prefix + QLatin1Char('|') +
+                        QString::number(int(format)) + QLatin1Char('|') + QString::number(precision) +
+                        QLatin1Char('|') + QString::number(digits);
+    if (const auto it = known.constFind(key); it != known.constEnd())
+        return *it;
+    const QFontMetrics fm(font);
+    int w = 0;
+    for (int k = -100; k <= 100; ++k)
+        w = std::max(w, fm.horizontalAdvance(prefix + FloatToStrF(std::numbers::pi * std::pow(10.0, k),
+                                                                  format, precision, digits)));
+    known.insert(key, w);
+    return w;
 }
 
 } // namespace
@@ -462,13 +483,9 @@ void LMyFFTDraw::ResizePaintPage() {
         }
         if (FShowYLabel) {
             FYLabelPage.SetFont(FAxisLabelFont.Font);
-            const QFontMetrics fm(FAxisLabelFont.Font);
             const int prec = std::max(FYLabelPrecision, FXLabelPrecision);
             const int digits = std::max(FYLabelDigits, FXLabelDigits);
-            int w = 0;
-            for (int k = -100; k <= 100; ++k)
-                w = std::max(w, fm.horizontalAdvance(FloatToStrF(std::numbers::pi * std::pow(10.0, k),
-                                                                 FXLabelFormat, prec, digits)));
+            const int w = WidestNumber(FAxisLabelFont.Font, QString(), FXLabelFormat, prec, digits);
             plotLeft += w + 4;
         }
         if (FShowYTitle) {
@@ -490,12 +507,8 @@ void LMyFFTDraw::ResizePaintPage() {
         if (FShowCoordinates) {
             FCoordPage.SetFont(FMouseCoordFont.Font);
             const QFontMetrics fm(FMouseCoordFont.Font);
-            int cw = 0;
-            for (int k = -100; k <= 100; ++k)
-                cw = std::max(
-                    cw, fm.horizontalAdvance(QStringLiteral("x = ") +
-                                             FloatToStrF(std::numbers::pi * std::pow(10.0, k), FYLabelFormat,
-                                                         FYLabelPrecision, FYLabelDigits)));
+            const int cw = WidestNumber(FMouseCoordFont.Font, QStringLiteral("x = "), FYLabelFormat,
+                                        FYLabelPrecision, FYLabelDigits);
             const int ch = 2 * fm.height() + 10;
             FCoordPage.SetBounds(wc - cw - 5, plotTop + 4, wc - 5, plotTop + ch + 2);
         }
@@ -578,27 +591,50 @@ void LMyFFTDraw::RedrawScreen() {
 }
 
 void LMyFFTDraw::UpdatePaintPage(TPaintPage* page) {
-    if (!page)
+    if (!page || (page->IsEmpty() && page != &FPlotPage))
         return;
+    // Copied when the screen image is next needed, in the order asked for.
+    std::erase(FPendingPages, page);
+    FPendingPages.push_back(page);
+    if (!FInPaint)
+        update(page->DestRect);
+}
+
+void LMyFFTDraw::ComposeScreen() {
     if (FScreen.size() != size()) {
         FScreen = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         FScreen.fill(FColor);
     }
-    if (page->IsEmpty() && page != &FPlotPage)
+    if (FPendingPages.empty())
         return;
     QPainter p(&FScreen);
-    if (!page->IsEmpty())
+    for (TPaintPage* page : FPendingPages) {
+        if (page == &FPlotPage)
+            RefreshPlotLayer();
+        else if (page == &FXLabelPage)
+            RefreshXLabelLayer();
+        else if (page == &FYLabelPage)
+            RefreshYLabelLayer();
+        if (page->IsEmpty())
+            continue;
         p.drawImage(page->DestRect.topLeft(), page->Bitmap);
-    if (page == &FPlotPage && !page->IsEmpty()) {
-        // The overlay goes over the copy on the screen, never into the plot
-        // layer itself, so a translucent fill keeps its opacity.
-        p.setClipRect(page->DestRect);
-        p.translate(page->DestRect.topLeft());
-        PaintOverlay(p);
+        if (page == &FPlotPage) {
+            // The overlay goes over the copy on the screen, never into the plot
+            // layer itself, so a translucent fill keeps its opacity.
+            p.save();
+            p.setClipRect(page->DestRect);
+            p.translate(page->DestRect.topLeft());
+            PaintOverlay(p);
+            p.restore();
+        }
     }
-    p.end();
-    if (!FInPaint)
-        update(page == &FPlotPage ? FPlotPage.DestRect : page->DestRect);
+    FPendingPages.clear();
+}
+
+const QImage& LMyFFTDraw::ScreenImage() const {
+    // Composing is caching: what the control shows does not change by it.
+    const_cast<LMyFFTDraw*>(this)->ComposeScreen();
+    return FScreen;
 }
 
 void LMyFFTDraw::paintEvent(QPaintEvent* event) {
@@ -608,6 +644,7 @@ void LMyFFTDraw::paintEvent(QPaintEvent* event) {
         Paint();
         FInPaint = false;
     }
+    ComposeScreen();
     QPainter p(this);
     if (FScreen.size() == size())
         p.drawImage(event->rect(), FScreen, event->rect());

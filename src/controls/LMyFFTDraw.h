@@ -118,7 +118,7 @@ public:
     // Lays the layers out now if the size changed, as the next paint would.
     void CheckLayoutForTest() { CheckLayout(); }
     // What the control shows, as it would reach the screen.
-    const QImage& ScreenImage() const { return FScreen; }
+    const QImage& ScreenImage() const;
 
     // --- axes, grid, curves, labels, titles
     void DrawAllPlots();
@@ -296,6 +296,12 @@ protected:
     void CopyCommonProperties(const LMyFFTDraw* other);
 
     void Paint();
+    // Layers are drawn and copied to the screen image only when it is needed
+    // (painting, or a read of the image), from the state of that moment.
+    void ComposeScreen();
+    void RefreshPlotLayer();
+    void RefreshXLabelLayer();
+    void RefreshYLabelLayer();
     // Lays the layers out when the size changed since the last layout, so
     // that the graph draws correctly before its first paint too.
     void CheckLayout();
@@ -323,6 +329,8 @@ protected:
     int FLastWidth = 0, FLastHeight = 0;
     double FLogXMin = 0, FLogXMax = 0, FLogYMin = 0, FLogYMax = 0;
     bool FFullPaintPending = true;
+    bool FPlotStale = false, FXLabelStale = false, FYLabelStale = false;
+    std::vector<TPaintPage*> FPendingPages;
     bool FInPaint = false;
 
     // Properties.

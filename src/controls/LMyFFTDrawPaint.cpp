@@ -25,10 +25,21 @@ void LMyFFTDraw::DrawAllPlots() {
     CheckLayout();
     if (!Visible() || FPlotPage.IsEmpty())
         return;
-    FPlotPage.Clear(FColor);
     // What was drawn once is gone with the layer's old content.
     FParamOnce = FFillOnce = false;
     FBlockOnce.fill(false);
+    // The pixels follow when the layer is next needed: a batch of curves
+    // costs one drawing, and a graph nobody looks at none.
+    FPlotStale = true;
+}
+
+void LMyFFTDraw::RefreshPlotLayer() {
+    if (!FPlotStale)
+        return;
+    FPlotStale = false;
+    if (FPlotPage.IsEmpty())
+        return;
+    FPlotPage.Clear(FColor);
     DrawGrid();
     DrawTicks();
     DrawAxis();
@@ -37,6 +48,7 @@ void LMyFFTDraw::DrawAllPlots() {
 }
 
 void LMyFFTDraw::DrawOnePlot(const TPlotListMember* m) {
+    RefreshPlotLayer();
     if (!Visible() || !m || m->Count <= 0 || FPlotPage.IsEmpty())
         return;
     const int style = m->Style;
@@ -99,6 +111,7 @@ void LMyFFTDraw::DrawOnePlot(const TPlotListMember* m) {
 }
 
 void LMyFFTDraw::DrawGrid() {
+    RefreshPlotLayer();
     if (FPlotPage.IsEmpty())
         return;
     const int w = GetPlotWidth();
@@ -153,6 +166,7 @@ void LMyFFTDraw::DrawGrid() {
 }
 
 void LMyFFTDraw::DrawTicks() {
+    RefreshPlotLayer();
     if (FPlotPage.IsEmpty())
         return;
     const int h = GetPlotHeight();
@@ -199,6 +213,7 @@ void LMyFFTDraw::DrawTicks() {
 }
 
 void LMyFFTDraw::DrawAxis() {
+    RefreshPlotLayer();
     if (!Visible() || FPlotPage.IsEmpty())
         return;
     const int w = GetPlotWidth();
@@ -226,6 +241,16 @@ void LMyFFTDraw::DrawAxis() {
 }
 
 void LMyFFTDraw::DrawXAxisLabels() {
+    if (!FShowXLabel || FXLabelPage.IsEmpty())
+        return;
+    FXLabelStale = true;
+    UpdatePaintPage(&FXLabelPage);
+}
+
+void LMyFFTDraw::RefreshXLabelLayer() {
+    if (!FXLabelStale)
+        return;
+    FXLabelStale = false;
     const int count = width() >= 800 ? 10 : 4;
     if (!FShowXLabel || FXLabelPage.IsEmpty())
         return;
@@ -247,7 +272,6 @@ void LMyFFTDraw::DrawXAxisLabels() {
             TextOut(p, GraphPixel(x - fm.horizontalAdvance(text) / 2.0), 1, text);
         }
     }
-    UpdatePaintPage(&FXLabelPage);
 }
 
 QString LMyFFTDraw::YLabelText(double v) const {
@@ -260,6 +284,16 @@ QString LMyFFTDraw::YLogLabelText(int decade) const {
 }
 
 void LMyFFTDraw::DrawYAxisLabels() {
+    if (!FShowYLabel || FYLabelPage.IsEmpty())
+        return;
+    FYLabelStale = true;
+    UpdatePaintPage(&FYLabelPage);
+}
+
+void LMyFFTDraw::RefreshYLabelLayer() {
+    if (!FYLabelStale)
+        return;
+    FYLabelStale = false;
     if (!FShowYLabel || FYLabelPage.IsEmpty())
         return;
     FYLabelPage.Clear(FColor);
@@ -287,7 +321,6 @@ void LMyFFTDraw::DrawYAxisLabels() {
                 put(YLogLabelText(d), GraphPixel(ScreenY(std::pow(10.0, d)) - th / 2));
         }
     }
-    UpdatePaintPage(&FYLabelPage);
 }
 
 void LMyFFTDraw::DrawTitles() {

@@ -52,6 +52,15 @@ QColor BandColour(int row) {
 }
 
 void SetRole(QWidget* w, QPalette::ColorRole role, const QColor& c) {
+    // Setting what the widget has set already changes nothing and costs a
+    // palette resolution; the tables recolour whole columns on every change.
+    const QPalette& now = w->palette();
+    const QBrush brush(c);
+    bool same = true;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        same = same && now.isBrushSet(g, role) && now.brush(g, role) == brush;
+    if (same)
+        return;
     QPalette p = w->palette();
     p.setColor(role, c);
     w->setPalette(p);
@@ -111,6 +120,7 @@ TMyPEQGain::TMyPEQGain(QWidget* parent, const QStringList& builtinTypeWords)
     pal.setColor(QPalette::HighlightedText, Qt::white);
     setPalette(pal);
     FLabelColor = TableTextColor;
+    FFreshTextColor = TableTextColor;
     FNormalTextColor = TableTextColor;
     resize(FLaidOutWidth, FLaidOutHeight);
     BuildRows();
@@ -122,8 +132,9 @@ TMyPEQGain::~TMyPEQGain() {
     OnChange = nullptr;
     OnEditMouseDown = nullptr;
     OnPeqTypeMouseWheel = nullptr;
-    for (Row& r : FRows) {
-        for (QObject* o : std::initializer_list<QObject*>{r.freq, r.q, r.gain, r.type})
+    for (int r = 0; r < FBuilt; ++r) {
+        const Row& row = FRows[std::size_t(r)];
+        for (QObject* o : std::initializer_list<QObject*>{row.freq, row.q, row.gain, row.type})
             o->removeEventFilter(this);
     }
 }
@@ -135,10 +146,27 @@ void TMyPEQGain::BuildRows() {
         FTitles[std::size_t(i)] = new QLabel(titles[i], this);
         FTitles[std::size_t(i)]->hide();
     }
-    QFont numberFont = font();
-    numberFont.setPointSize(12);
-    numberFont.setBold(true);
-    for (int r = 0; r < RowCapacity; ++r) {
+    // The rows themselves come when first needed (EnsureRows): most of the
+    // fifty are never shown, and a table on a hidden page needs only what
+    // its fill writes. Their numbers keep the font the table has now.
+    FNumberFont = font();
+    FNumberFont.setPointSize(12);
+    FNumberFont.setBold(true);
+}
+
+void TMyPEQGain::EnsureRows(int count) const {
+    count = std::min(count, RowCapacity);
+    if (count <= FBuilt)
+        return;
+    auto* self = const_cast<TMyPEQGain*>(this);
+    while (FBuilt < count)
+        self->BuildRow(FBuilt++);
+    self->LayOut();
+}
+
+void TMyPEQGain::BuildRow(int r) {
+    const QFont& numberFont = FNumberFont;
+    {
         Row& row = FRows[std::size_t(r)];
         auto makeBox = [&](const char* name, Box box) {
             auto* e = new QLineEdit(this);
@@ -196,6 +224,28 @@ void TMyPEQGain::BuildRows() {
         }
         ApplyBoxColours(r);
         ShowBypassColour(r);
+        if (FFreshTextColor != TableTextColor)
+            for (QLineEdit* e : {row.freq, row.q, row.gain})
+                SetRole(e, QPalette::Text, FFreshTextColor);
+        // Stacking and focus chain as if the rows had been made with the
+        // table: under whatever was put on the table since (the main window's
+        // band buttons), and each row after the one before it in the chain.
+        for (QWidget* w : std::initializer_list<QWidget*>{row.number, row.freq, row.udFreq, row.q, row.udQ,
+                                                          row.gain, row.udGain, row.type, row.bypass})
+            w->lower();
+        QWidget* prev = r > 0 ? static_cast<QWidget*>(FRows[std::size_t(r - 1)].bypass) : this;
+        const Qt::FocusPolicy own = focusPolicy();
+        if (r == 0)
+            setFocusPolicy(Qt::TabFocus); // the chain is anchored at the table itself
+        for (QWidget* w : std::initializer_list<QWidget*>{row.freq, row.udFreq, row.q, row.udQ, row.gain,
+                                                          row.udGain, row.type, row.bypass}) {
+            if (w->focusPolicy() == Qt::NoFocus)
+                continue;
+            QWidget::setTabOrder(prev, w);
+            prev = w;
+        }
+        if (r == 0)
+            setFocusPolicy(own);
     }
 }
 
@@ -220,11 +270,17 @@ void TMyPEQGain::ApplyBoxColours(int r) {
 }
 
 void TMyPEQGain::ShowBypassColour(int r) {
-    QPushButton* b = FRows[std::size_t(r)].bypass;
-    const bool on = FRows[std::size_t(r)].bypassFlag != 0;
+    Row& row = FRows[std::size_t(r)];
+    QPushButton* b = row.bypass;
+    const bool on = row.bypassFlag != 0;
+    const QColor back = on ? BypassedColor : FBypassBackColor;
+    // Every change recolours every row: only a colour that differs is set.
+    if (row.shownBypassBack == back)
+        return;
+    row.shownBypassBack = back;
     QPalette p = b->palette();
-    p.setColor(QPalette::Button, on ? BypassedColor : FBypassBackColor);
-    p.setColor(QPalette::ButtonText, TextOn(on ? BypassedColor : FBypassBackColor));
+    p.setColor(QPalette::Button, back);
+    p.setColor(QPalette::ButtonText, TextOn(back));
     b->setPalette(p);
 }
 
@@ -245,7 +301,7 @@ void TMyPEQGain::LayOut() {
     // The normal text colour follows the box background, not row 0's text, which may be highlighted.
     FNormalTextColor = TextOn(FEditBackColor);
     const int w = FUpdownVisable ? c - 20 : c;
-    for (int r = 0; r < RowCapacity; ++r) {
+    for (int r = 0; r < FBuilt; ++r) {
         Row& row = FRows[std::size_t(r)];
         const bool shown = r < FChannelNumber;
         QWidget* all[] = {row.number, row.freq,   row.q,   row.gain,  row.type,
@@ -278,6 +334,11 @@ void TMyPEQGain::LayOut() {
             x->show();
     }
     update();
+}
+
+void TMyPEQGain::showEvent(QShowEvent* event) {
+    EnsureRows(FChannelNumber);
+    QFrame::showEvent(event);
 }
 
 void TMyPEQGain::resizeEvent(QResizeEvent* event) {
@@ -411,7 +472,7 @@ void TMyPEQGain::PeqTypeChange(int r) {
 
 void TMyPEQGain::Change() {
     // The buttons follow their flags whether or not anyone listens.
-    for (int r = 0; r < FChannelNumber; ++r)
+    for (int r = 0; r < std::min(FChannelNumber, FBuilt); ++r)
         ShowBypassColour(r);
     if (OnChange)
         OnChange(this);
@@ -439,6 +500,7 @@ void TMyPEQGain::SetNowIndex(int a) {
 void TMyPEQGain::SetColor(int row, const QColor& colour) {
     if (row < 0 || row >= FChannelNumber)
         return;
+    EnsureRows(row + 1);
     Row& r = FRows[std::size_t(row)];
     for (QLineEdit* e : {r.freq, r.q, r.gain})
         SetRole(e, QPalette::Text, colour);
@@ -448,6 +510,7 @@ void TMyPEQGain::SetEqParamValue(int row, double frequency, double qIndex, doubl
                                  bool bypass) {
     if (!ValidRow(row))
         return;
+    EnsureRows(row + 1);
     Row& r = FRows[std::size_t(row)];
     r.freqPos = PeqFreqPosition(frequency);
     r.freq->setText(PeqFreqText(r.freqPos));
@@ -467,6 +530,7 @@ void TMyPEQGain::SetEqParamValue(int row, double frequency, double qIndex, doubl
 void TMyPEQGain::SetFreqValue(int row, double frequency) {
     if (!ValidRow(row))
         return;
+    EnsureRows(row + 1);
     Row& r = FRows[std::size_t(row)];
     r.freqPos = PeqFreqPosition(frequency);
     r.freq->setText(PeqFreqText(r.freqPos));
@@ -476,6 +540,7 @@ void TMyPEQGain::SetFreqValue(int row, double frequency) {
 void TMyPEQGain::SetGainValue(int row, double gain) {
     if (!ValidRow(row))
         return;
+    EnsureRows(row + 1);
     Row& r = FRows[std::size_t(row)];
     r.gainPos = PeqGainPosition(gain);
     // The argument is shown as given; beyond the scale the stored, limited value is shown.
@@ -486,6 +551,7 @@ void TMyPEQGain::SetGainValue(int row, double gain) {
 void TMyPEQGain::SetQValue(int row, double qIndex) {
     if (!ValidRow(row))
         return;
+    EnsureRows(row + 1);
     Row& r = FRows[std::size_t(row)];
     r.qPos = PeqQPosition(qIndex);
     r.q->setText(PeqQText(r.qPos));
@@ -495,6 +561,7 @@ void TMyPEQGain::SetQValue(int row, double qIndex) {
 void TMyPEQGain::SetTypeValue(int row, int type) {
     if (!ValidRow(row))
         return;
+    EnsureRows(row + 1);
     QComboBox* list = FRows[std::size_t(row)].type;
     {
         const QSignalBlocker block(list);
@@ -506,6 +573,7 @@ void TMyPEQGain::SetTypeValue(int row, int type) {
 void TMyPEQGain::SetBypassValue(int row, bool bypass) {
     if (!ValidRow(row))
         return;
+    EnsureRows(row + 1);
     FRows[std::size_t(row)].bypassFlag = bypass ? 1 : 0;
     ShowBypassColour(row);
     Change();
@@ -524,7 +592,10 @@ double TMyPEQGain::GetQValue(int row) const {
 }
 
 int TMyPEQGain::GetTypeValue(int row) const {
-    return ValidRow(row) ? FRows[std::size_t(row)].type->currentIndex() : -1;
+    if (!ValidRow(row))
+        return -1;
+    EnsureRows(row + 1);
+    return FRows[std::size_t(row)].type->currentIndex();
 }
 
 bool TMyPEQGain::GetBypassValue(int row) const {
@@ -551,7 +622,7 @@ void TMyPEQGain::SetBypassString(const QString& text) {
 }
 
 void TMyPEQGain::ChangeLanguage() {
-    for (int r = 0; r < RowCapacity; ++r) {
+    for (int r = 0; r < FBuilt; ++r) {
         FillTypeList(r);
         FRows[std::size_t(r)].bypass->setText(FBypassWord);
     }
@@ -594,7 +665,9 @@ void TMyPEQGain::SetEditBackColor(const QColor& c) {
     const QColor oldNormal = FNormalTextColor;
     FEditBackColor = c;
     FNormalTextColor = TextOn(c);
-    for (int r = 0; r < RowCapacity; ++r) {
+    if (FFreshTextColor == oldNormal)
+        FFreshTextColor = FNormalTextColor;
+    for (int r = 0; r < FBuilt; ++r) {
         ApplyBoxColours(r);
         for (QLineEdit* e :
              {FRows[std::size_t(r)].freq, FRows[std::size_t(r)].q, FRows[std::size_t(r)].gain}) {
@@ -609,7 +682,7 @@ void TMyPEQGain::SetBypassBackColor(const QColor& c) {
     if (c == FBypassBackColor)
         return;
     FBypassBackColor = c;
-    for (int r = 0; r < RowCapacity; ++r)
+    for (int r = 0; r < FBuilt; ++r)
         ShowBypassColour(r);
     RePaint();
 }
@@ -617,6 +690,7 @@ void TMyPEQGain::SetBypassBackColor(const QColor& c) {
 QRect TMyPEQGain::RowRect(int row) const {
     if (row < 0 || row >= FChannelNumber)
         return {};
+    EnsureRows(row + 1);
     const Row& r = FRows[std::size_t(row)];
     return r.number->geometry().united(r.bypass->geometry());
 }
@@ -626,29 +700,56 @@ QSize TMyPEQGain::sizeHint() const {
 }
 
 QLineEdit* TMyPEQGain::FrequencyBox(int row) const {
-    return ValidRow(row) ? FRows[std::size_t(row)].freq : nullptr;
+    if (!ValidRow(row))
+        return nullptr;
+    EnsureRows(row + 1);
+    return FRows[std::size_t(row)].freq;
 }
 QLineEdit* TMyPEQGain::QBox(int row) const {
-    return ValidRow(row) ? FRows[std::size_t(row)].q : nullptr;
+    if (!ValidRow(row))
+        return nullptr;
+    EnsureRows(row + 1);
+    return FRows[std::size_t(row)].q;
 }
 QLineEdit* TMyPEQGain::GainBox(int row) const {
-    return ValidRow(row) ? FRows[std::size_t(row)].gain : nullptr;
+    if (!ValidRow(row))
+        return nullptr;
+    EnsureRows(row + 1);
+    return FRows[std::size_t(row)].gain;
 }
 QComboBox* TMyPEQGain::TypeList(int row) const {
-    return ValidRow(row) ? FRows[std::size_t(row)].type : nullptr;
+    if (!ValidRow(row))
+        return nullptr;
+    EnsureRows(row + 1);
+    return FRows[std::size_t(row)].type;
 }
 QPushButton* TMyPEQGain::BypassButton(int row) const {
-    return ValidRow(row) ? FRows[std::size_t(row)].bypass : nullptr;
+    if (!ValidRow(row))
+        return nullptr;
+    EnsureRows(row + 1);
+    return FRows[std::size_t(row)].bypass;
 }
 QLabel* TMyPEQGain::NumberLabel(int row) const {
-    return ValidRow(row) ? FRows[std::size_t(row)].number : nullptr;
+    if (!ValidRow(row))
+        return nullptr;
+    EnsureRows(row + 1);
+    return FRows[std::size_t(row)].number;
 }
 PeqUpDown* TMyPEQGain::FrequencyUpDown(int row) const {
-    return ValidRow(row) ? FRows[std::size_t(row)].udFreq : nullptr;
+    if (!ValidRow(row))
+        return nullptr;
+    EnsureRows(row + 1);
+    return FRows[std::size_t(row)].udFreq;
 }
 PeqUpDown* TMyPEQGain::QUpDown(int row) const {
-    return ValidRow(row) ? FRows[std::size_t(row)].udQ : nullptr;
+    if (!ValidRow(row))
+        return nullptr;
+    EnsureRows(row + 1);
+    return FRows[std::size_t(row)].udQ;
 }
 PeqUpDown* TMyPEQGain::GainUpDown(int row) const {
-    return ValidRow(row) ? FRows[std::size_t(row)].udGain : nullptr;
+    if (!ValidRow(row))
+        return nullptr;
+    EnsureRows(row + 1);
+    return FRows[std::size_t(row)].udGain;
 }

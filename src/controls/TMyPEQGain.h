@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QFrame>
 #include <QStringList>
 #include <array>
@@ -100,6 +101,7 @@ public:
 protected:
     TMyPEQGain(QWidget* parent, const QStringList& builtinTypeWords);
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -119,9 +121,13 @@ private:
         int gainPos = 0;
         int qPos = 0;
         std::uint8_t bypassFlag = 0;
+        QColor shownBypassBack; // what the button was last given
     };
 
     void BuildRows();
+    void BuildRow(int row);
+    // Rows 0..count-1 exist as widgets afterwards; they are made in order.
+    void EnsureRows(int count) const;
     void LayOut();
     void FillTypeList(int row);
     void MakeCurrent(int row);
@@ -134,7 +140,11 @@ private:
     bool ValidRow(int row) const { return row >= 0 && row < RowCapacity; }
     int RowOf(QObject* child, Box* box) const;
 
-    std::array<Row, RowCapacity> FRows;
+    mutable std::array<Row, RowCapacity> FRows;
+    mutable int FBuilt = 0;
+    // The text colour a row that was never coloured has by now.
+    QColor FFreshTextColor;
+    QFont FNumberFont;
     std::array<QLabel*, 6> FTitles{};
     QStringList FTypeWords;
     QString FBypassWord;

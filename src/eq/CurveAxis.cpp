@@ -25,6 +25,7 @@ const CurveAxisTables& CurveAxis() {
             t.Freq[i] = f;
             t.SinSq[i] = s * s;
             t.CosSq[i] = c * c;
+            t.TanSq[i] = (s * s) / (c * c);
         }
         return t;
     }();

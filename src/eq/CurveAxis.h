@@ -19,5 +19,6 @@ struct CurveAxisTables {
     std::array<double, CurvePointCount> Freq;  // Hz
     std::array<double, CurvePointCount> SinSq; // sin^2(omega / 2)
     std::array<double, CurvePointCount> CosSq; // cos^2(omega / 2)
+    std::array<double, CurvePointCount> TanSq; // tan^2(omega / 2)
 };
 const CurveAxisTables& CurveAxis();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -40,20 +41,36 @@ void Plot::DrawMarker(int index, float gain, int kind) {
 
 void Plot::SumSections() {
     // Summed in slot order from 0.0, into a local buffer so that the loop
-    // vectorises; the composite slot is not one of its own terms.
-    alignas(64) double sum[CurvePointCount] = {};
-    for (int s = 0; s < SummedSlots; ++s) {
-        const double* r = Filters[s]->Response.data();
-        for (int i = 0; i < CurvePointCount; ++i)
-            sum[i] += r[i];
+    // vectorises; the composite slot is not one of its own terms. Sections
+    // known to be flat add exactly 0.0 and are skipped.
+    const double* terms[SummedSlots];
+    int count = 0;
+    for (int s = 0; s < SummedSlots; ++s)
+        if (const ResponseCurve& r = std::as_const(*Filters[s]).Response; !r.KnownFlat())
+            terms[count++] = r.data();
+    ResponseCurve& out = Filters[SumSlot]->Response;
+    if (count == 0) {
+        out.SetFlat();
+        return;
     }
-    std::copy(sum, sum + CurvePointCount, Filters[SumSlot]->Response.begin());
+    // In blocks that stay in the first-level cache.
+    constexpr int Block = 512;
+    double* dst = out.Overwrite();
+    for (int b = 0; b < CurvePointCount; b += Block) {
+        alignas(64) double sum[Block] = {};
+        for (int t = 0; t < count; ++t) {
+            const double* r = terms[t] + b;
+            for (int i = 0; i < Block; ++i)
+                sum[i] += r[i];
+        }
+        std::copy(sum, sum + Block, dst + b);
+    }
 }
 
 void Plot::DrawSum(int colourIndex) {
     SumSections();
     if (Graph)
-        Graph->FFTDraw(Filters[SumSlot]->Response.data(), CurvePointCount, SumSlot,
+        Graph->FFTDraw(std::as_const(*Filters[SumSlot]).Response.data(), CurvePointCount, SumSlot,
                        ColorOf(CurveColorAt(colourIndex)), TMyPlotStyle::Line);
 }
 

@@ -1,6 +1,9 @@
 #include "eq/PlotFilter.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace {
@@ -12,23 +15,74 @@ bool Positive(double v) {
     return std::isfinite(v) && v > 0.0;
 }
 
-// |c0 + c1 z^-1 + c2 z^-2|^2 on the unit circle as a polynomial in
-// s = sin^2(w/2): S^2 - 4 (c1 (c0 + c2) + 4 c0 c2) s + 16 c0 c2 s^2, and the
-// mirror form in cos^2(w/2) around the top of the band. Each form keeps its
-// precision where its variable is small, which the plain complex sum loses
-// in a deep stop band.
-void Terms(double c0, double c1, double c2, double low[3], double high[3]) {
-    const double sum = c0 + c1 + c2;
-    const double alt = c0 - c1 + c2;
-    low[0] = sum * sum;
-    low[1] = -4.0 * (c1 * (c0 + c2) + 4.0 * c0 * c2);
-    low[2] = 16.0 * c0 * c2;
-    high[0] = alt * alt;
-    high[1] = -4.0 * (-c1 * (c0 + c2) + 4.0 * c0 * c2);
-    high[2] = low[2];
+constexpr double DbPerNeper = 10.0 / std::numbers::ln10; // 10 log10(x) = DbPerNeper ln(x)
+
+// 10 log10(r) within about 1e-12 dB, without a library call, so that the
+// loop over the points vectorises: r = 2^k m with m in [sqrt(1/2), sqrt(2)),
+// ln m = 2 atanh(f / (2 + f)), f = m - 1, as an odd series. Out of
+// +-ResponseLimitDb (also 0 and infinity) the result is clamped, and a
+// value that is not a number gives 0.
+inline double PowerRatioDb(double r) {
+    // Unsigned arithmetic only (wrapping), which every vector unit has: the
+    // exponent k comes biased by 2048 and turns into a double through the
+    // 2^52 trick.
+    constexpr std::uint64_t Root = 0x3FE6A09E667F3BCDull; // sqrt(1/2)
+    constexpr std::uint64_t Bias = 2048ull << 52;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(r);
+    const std::uint64_t kb = (bits - Root + Bias) >> 52;
+    const double m = std::bit_cast<double>(bits - (kb << 52) + Bias);
+    const double k = std::bit_cast<double>(kb | 0x4330000000000000ull) - (4503599627370496.0 + 2048.0);
+    const double f = m - 1.0;
+    const double t = f / (2.0 + f);
+    const double z = t * t;
+    const double series =
+        t * (2.0 +
+             z * (2.0 / 3 + z * (2.0 / 5 + z * (2.0 / 7 + z * (2.0 / 9 + z * (2.0 / 11 + z * (2.0 / 13)))))));
+    // Zero, subnormals and infinity give exponents far beyond the limits.
+    const double db = DbPerNeper * (k * std::numbers::ln2 + series);
+    const double clamped = std::min(std::max(db, -ResponseLimitDb), ResponseLimitDb);
+    return r == r ? clamped : 0.0;
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- ResponseCurve
+
+const ResponseCurve::Points& ResponseCurve::Zeros() {
+    static const Points zeros{};
+    return zeros;
+}
+
+ResponseCurve& ResponseCurve::operator=(const ResponseCurve& other) {
+    if (this == &other)
+        return *this;
+    if (other.FKnownFlat) {
+        FKnownFlat = true;
+    } else {
+        std::copy(other.FPoints->begin(), other.FPoints->end(), Overwrite());
+    }
+    return *this;
+}
+
+ResponseCurve::Points& ResponseCurve::Own() {
+    if (FKnownFlat) {
+        if (FPoints)
+            FPoints->fill(0.0);
+        else
+            FPoints = std::make_unique<Points>();
+        FKnownFlat = false;
+    }
+    return *FPoints;
+}
+
+double* ResponseCurve::Overwrite() {
+    if (!FPoints)
+        FPoints = std::make_unique_for_overwrite<Points>();
+    FKnownFlat = false;
+    return FPoints->data();
+}
+
+// ---------------------------------------------------------------- PlotFilter
 
 PlotFilter::PlotFilter() {
     Set(0.0, 1000.0, 0.4, int(TPlotFilterType::HighShelf));
@@ -61,7 +115,7 @@ bool PlotFilter::DesignBiquad() {
                        (!usesB || Positive(Coef2));
     if (!valid) {
         FCoefficients = c;
-        PrepareTerms();
+        SetPrototype(0, 0, 1, 0, 0, 1, 1);
         return false;
     }
 
@@ -225,41 +279,113 @@ bool PlotFilter::DesignBiquad() {
     }
     }
     FCoefficients = c;
-    PrepareTerms();
+
+    // The prototype each design above transforms, as (s^2, s, 1) terms.
+    const double iQ = 1 / Q;
+    switch (type) {
+    case Peak:
+        if (boost)
+            SetPrototype(1, V * iQ, 1, 1, iQ, 1, K);
+        else
+            SetPrototype(1, iQ, 1, 1, V * iQ, 1, K);
+        break;
+    case LowShelf:
+        if (boost)
+            SetPrototype(1, sV * iQ, V, 1, iQ, 1, K);
+        else
+            SetPrototype(1, iQ, 1, 1, sV * iQ, V, K);
+        break;
+    case HighShelf:
+        if (boost)
+            SetPrototype(V, sV * iQ, 1, 1, iQ, 1, K);
+        else
+            SetPrototype(1, iQ, 1, V, sV * iQ, 1, K);
+        break;
+    case HighPass2:
+        SetPrototype(1, 0, 0, 1, iQ, 1, K);
+        break;
+    case LowPass2:
+        SetPrototype(0, 0, 1, 1, iQ, 1, K);
+        break;
+    case BandPass:
+        SetPrototype(0, 2, 0, Q, 1, Q, K);
+        break;
+    case AllPass1:
+        SetPrototype(0, 1, -1, 0, 1, 1, K);
+        break;
+    case LowPass1:
+        SetPrototype(0, 0, 1, 0, 1, 1, K);
+        break;
+    case HighPass1:
+        SetPrototype(0, -1, 0, 0, 1, 1, K);
+        break;
+    case Flat:
+        SetPrototype(0, 0, 1, 0, 0, 1, 1);
+        break;
+    case LowPass1Coef:
+        SetPrototype(0, 0, 1, 0, a, 1, K);
+        break;
+    case LowPass2Butterworth:
+        SetPrototype(0, 0, 1, 1, a, 1, K);
+        break;
+    case LowPass2Coef:
+        SetPrototype(0, 0, 1, b, a, 1, K);
+        break;
+    case HighPass1Coef:
+        SetPrototype(0, 1, 0, 0, 1, a, K);
+        break;
+    case HighPass2Butterworth:
+        SetPrototype(1, 0, 0, 1, a, 1, K);
+        break;
+    case HighPass2Coef:
+        SetPrototype(1, 0, 0, 1, a, b, K);
+        break;
+    case AllPass2:
+        SetPrototype(1, -iQ, 1, 1, iQ, 1, K);
+        break;
+    }
     return true;
 }
 
-void PlotFilter::PrepareTerms() {
-    const BiquadCoefficients& c = FCoefficients;
-    Terms(c.b0, c.b1, c.b2, FNum[0], FNum[1]);
-    Terms(c.a0, c.a1, c.a2, FDen[0], FDen[1]);
+void PlotFilter::SetPrototype(double n2, double n1, double n0, double d2, double d1, double d0, double K) {
+    const double K2 = K * K;
+    FNum[0] = n0 * K2;
+    FNum[1] = n1 * n1 * K2;
+    FNum[2] = n2;
+    FDen[0] = d0 * K2;
+    FDen[1] = d1 * d1 * K2;
+    FDen[2] = d2;
+    FIdentity = FNum[0] == FDen[0] && FNum[1] == FDen[1] && FNum[2] == FDen[2];
 }
 
-double PlotFilter::Evaluate(double sinSq, double cosSq) const {
-    const int half = sinSq <= 0.5 ? 0 : 1;
-    const double x = half == 0 ? sinSq : cosSq;
-    const double* n = FNum[half];
-    const double* d = FDen[half];
-    const double num = n[0] + x * (n[1] + x * n[2]);
-    const double den = d[0] + x * (d[1] + x * d[2]);
-    const double db = 10.0 * std::log10(num / den);
-    if (db >= -ResponseLimitDb && db <= ResponseLimitDb)
-        return db;
-    if (std::isnan(db))
-        return 0.0;
-    return db > 0 ? ResponseLimitDb : -ResponseLimitDb;
+double PlotFilter::Evaluate(double u) const {
+    const double n = FNum[0] - FNum[2] * u;
+    const double d = FDen[0] - FDen[2] * u;
+    return PowerRatioDb((n * n + FNum[1] * u) / (d * d + FDen[1] * u));
 }
 
 void PlotFilter::ComputeResponse() {
     DesignBiquad();
-    const CurveAxisTables& axis = CurveAxis();
-    for (int i = 0; i < CurvePointCount; ++i)
-        Response[i] = Evaluate(axis.SinSq[i], axis.CosSq[i]);
+    if (FIdentity) {
+        Response.SetFlat();
+        return;
+    }
+    const double* u = CurveAxis().TanSq.data();
+    double* out = Response.Overwrite();
+    const double n0 = FNum[0], n1 = FNum[1], n2 = FNum[2];
+    const double d0 = FDen[0], d1 = FDen[1], d2 = FDen[2];
+    for (int i = 0; i < CurvePointCount; ++i) {
+        const double n = n0 - n2 * u[i];
+        const double d = d0 - d2 * u[i];
+        out[i] = PowerRatioDb((n * n + n1 * u[i]) / (d * d + d1 * u[i]));
+    }
 }
 
 double PlotFilter::ResponseAt(double freq) const {
+    if (FIdentity)
+        return 0.0;
     const double half = std::numbers::pi * freq / CurveSampleRate;
     const double s = std::sin(half);
     const double c = std::cos(half);
-    return Evaluate(s * s, c * c);
+    return Evaluate((s * s) / (c * c));
 }

@@ -3,6 +3,8 @@
 #include "eq/CurveAxis.h"
 
 #include <array>
+#include <cstddef>
+#include <memory>
 
 // Design types of a filter section; the band types of the EQ tables map to
 // the first five by adding 1.
@@ -30,6 +32,44 @@ enum class TPlotFilterType : int {
 struct BiquadCoefficients {
     double b0 = 1, b1 = 0, b2 = 0;
     double a0 = 1, a1 = 0, a2 = 0;
+};
+
+// The 4096 points of a response in dB. A curve known to be 0 dB at every
+// point holds no points of its own (most sections of a window are flat), so
+// that sums skip it and flat designs cost nothing; reads through a const
+// view keep that knowledge, any write access drops it.
+class ResponseCurve {
+public:
+    using Points = std::array<double, CurvePointCount>;
+
+    ResponseCurve() = default;
+    ResponseCurve(const ResponseCurve& other) { *this = other; }
+    ResponseCurve& operator=(const ResponseCurve& other);
+
+    double operator[](std::size_t i) const { return View()[i]; }
+    double& operator[](std::size_t i) { return Own()[i]; }
+    const double* data() const { return View().data(); }
+    double* data() { return Own().data(); }
+    Points::const_iterator begin() const { return View().begin(); }
+    Points::const_iterator end() const { return View().end(); }
+    Points::iterator begin() { return Own().begin(); }
+    Points::iterator end() { return Own().end(); }
+    static constexpr std::size_t size() { return CurvePointCount; }
+    bool operator==(const ResponseCurve& other) const { return View() == other.View(); }
+
+    // True only when every point is 0 dB; false says nothing.
+    bool KnownFlat() const { return FKnownFlat; }
+    void SetFlat() { FKnownFlat = true; }
+    // For a writer that sets every point: the old values are not kept.
+    double* Overwrite();
+
+private:
+    const Points& View() const { return FKnownFlat ? Zeros() : *FPoints; }
+    Points& Own();
+    static const Points& Zeros();
+
+    std::unique_ptr<Points> FPoints; // kept for reuse while flat
+    bool FKnownFlat = true;
 };
 
 // One second-order section of an EQ curve and its response in dB on the
@@ -60,13 +100,18 @@ public:
     double Gain = 0.0;
     double Q = 0.4;
     // Readable by all; the volume views also copy whole curves into a section.
-    std::array<double, CurvePointCount> Response{};
+    ResponseCurve Response;
 
 private:
     BiquadCoefficients FCoefficients;
-    // Terms of |B|^2 and |A|^2 in sin^2(w/2) (low half) and cos^2(w/2) (high half).
-    double FNum[2][3] = {};
-    double FDen[2][3] = {};
-    void PrepareTerms();
-    double Evaluate(double sinSq, double cosSq) const;
+    // Every design is the bilinear transform, prewarped at Freq, of an analogue
+    // prototype (n2 s^2 + n1 s + n0) / (d2 s^2 + d1 s + d0). With u = tan^2(w/2)
+    // the magnitude squared is ((n0 K^2 - n2 u)^2 + n1^2 K^2 u) over the same in
+    // d: the closed form, which keeps its precision where the coefficients of
+    // a narrow or low section cancel. Terms are {n0 K^2, n1^2 K^2, n2}.
+    double FNum[3] = {};
+    double FDen[3] = {};
+    bool FIdentity = true; // numerator and denominator alike: 0 dB everywhere
+    void SetPrototype(double n2, double n1, double n0, double d2, double d1, double d0, double K);
+    double Evaluate(double tanSq) const;
 };

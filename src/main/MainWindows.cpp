@@ -30,7 +30,12 @@
 #include "dialogs/TfmTest.h"
 #include "dialogs/TfmWorkingStatus.h"
 #include "dialogs/TfmWorkingStatusEnglish.h"
+#include "main/LSplash.h"
 #include "main/TfmMain.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 
 #include <memory>
 #include <vector>
@@ -84,11 +89,54 @@ void CreateSecondaryWindows() {
         fmMain->WireConnectionWindows();
 }
 
-void CreateWindows(LSingleInstance* guard, LSplash* splash) {
+void CreateMainWindow(LSingleInstance* guard, LSplash* splash) {
     created.clear();
     fmMain = new TfmMain(guard, splash);
     created << fmMain->objectName();
+}
+
+void CreateWindows(LSingleInstance* guard, LSplash* splash) {
+    CreateMainWindow(guard, splash);
     CreateSecondaryWindows();
+}
+
+namespace {
+
+// Notes the first paint of one widget.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* w) : FWidget(w) { QCoreApplication::instance()->installEventFilter(this); }
+    bool Seen = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == FWidget && e->type() == QEvent::Paint)
+            Seen = true;
+        return false;
+    }
+
+private:
+    QWidget* FWidget;
+};
+
+} // namespace
+
+void ShowMainWindowFirst(LSplash* splash, const std::function<void()>& firstFrame) {
+    {
+        FirstPaint paint(fmMain);
+        fmMain->show();
+        // Input waits in the queue until the secondary windows exist.
+        QElapsedTimer clock;
+        clock.start();
+        while (!paint.Seen && clock.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (firstFrame)
+        firstFrame();
+    CreateSecondaryWindows();
+    if (splash)
+        splash->finish(fmMain);
 }
 
 void DestroyWindows() {

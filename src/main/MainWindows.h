@@ -3,11 +3,19 @@
 // the end of the run.
 #include <QStringList>
 
+#include <functional>
+
 class LSingleInstance;
 class LSplash;
 
 // Creates fmMain and then every secondary window, hidden, in order.
 void CreateWindows(LSingleInstance* guard = nullptr, LSplash* splash = nullptr);
+// Creates fmMain alone; CreateSecondaryWindows follows.
+void CreateMainWindow(LSingleInstance* guard = nullptr, LSplash* splash = nullptr);
+// Shows fmMain and, once its first frame is out, creates the secondary
+// windows; no input reaches the editor before they exist. `firstFrame` runs
+// when the frame is out.
+void ShowMainWindowFirst(LSplash* splash, const std::function<void()>& firstFrame = {});
 // Creates only the secondary windows (fmMain exists already).
 void CreateSecondaryWindows();
 // Destroys them all, secondary windows first; the references become null.

@@ -393,6 +393,54 @@ TEST(BandTableLayout, ALayoutAfterFillingKeepsEachRowsType) {
     EXPECT_EQ(peq->GetEqTypeStrings().size(), 5);
 }
 
+// Rows are made when first needed; made late they must sit and behave as if
+// made with the table: under controls put on the table afterwards, in the
+// tab order between what comes before and after the table, coloured as the
+// table's colours say by now.
+TEST(BandTableLayout, RowsMadeLateBehaveAsIfMadeWithTheTable) {
+    QWidget window;
+    window.resize(520, 300);
+    auto* before = new QLineEdit(&window);
+    auto* peq = new TMyPEQGain(&window);
+    peq->setGeometry(0, 30, 452, 180);
+    auto* after = new QLineEdit(&window);
+    auto* over = new QPushButton("1", peq); // as the main window's band buttons
+    over->setGeometry(40, 0, 40, 180);
+    peq->SetEditBackColor(Qt::white);
+    peq->SetChannelNumber(3);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    // Stacking: the button made after the table stays on top of the rows.
+    const QObjectList& kids = peq->children();
+    EXPECT_LT(kids.indexOf(peq->FrequencyBox(0)), kids.indexOf(over));
+    EXPECT_EQ(peq->childAt(over->geometry().center()), over);
+
+    // Tab order: before, then every focusable control of rows 0..2 in row order, then after.
+    std::vector<QWidget*> expected{before};
+    for (int r = 0; r < 3; ++r)
+        for (QWidget* w : std::initializer_list<QWidget*>{peq->FrequencyBox(r), peq->QBox(r), peq->GainBox(r),
+                                                          peq->TypeList(r), peq->BypassButton(r)})
+            expected.push_back(w);
+    std::vector<QWidget*> chain;
+    for (QWidget* w = before; chain.size() < 64; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(&window) && w != over)
+            chain.push_back(w);
+        if (w == after)
+            break;
+    }
+    expected.push_back(after);
+    EXPECT_EQ(chain, expected);
+
+    // A row first reached after the colours changed has them all.
+    QLineEdit* late = peq->FrequencyBox(30);
+    ASSERT_NE(late, nullptr);
+    EXPECT_LT(TextColour(late).lightness(), 60);
+    EXPECT_EQ(late->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(peq->FrequencyBox(29)->text(), peq->FrequencyBox(30)->text());
+    EXPECT_FALSE(late->isVisible());
+}
+
 TEST(BandTableLayout, EveryRowCanBeScrolledIntoView) {
     const struct {
         int w, h, rows;

@@ -1,5 +1,7 @@
 #include "controls/LMyFFTDraw.h"
+#include "eq/CutCurve.h"
 #include "eq/Plot.h"
+#include "protocol/Constants.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,8 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -126,6 +130,126 @@ TEST(PlotFilterResponse, EveryDesignMatchesItsPrototypeOverTheAxis) {
             }
         }
         EXPECT_LT(worst, 1e-5) << d.Name << " worst at point " << worstAt;
+    }
+}
+
+// Worst gap to the closed form over all 4096 points.
+double WorstGap(const Design& d, int& worstAt) {
+    // tan(pi f / fs) of every point, as ClosedFormDb takes it.
+    static const std::vector<double> tangents = [] {
+        std::vector<double> t(CurvePointCount);
+        for (int i = 0; i < CurvePointCount; ++i)
+            t[std::size_t(i)] = std::tan(std::numbers::pi * CurveAxis().Freq[std::size_t(i)] / 96000.0);
+        return t;
+    }();
+    const PlotFilter f = Make(d);
+    const double k = std::tan(std::numbers::pi * d.Freq / 96000.0);
+    double worst = 0;
+    worstAt = 0;
+    for (int i = 0; i < CurvePointCount; ++i) {
+        const double closed =
+            20.0 * std::log10(std::abs(Prototype(d, cd(0.0, tangents[std::size_t(i)] / k))));
+        const double gap = std::fabs(f.Response[i] - closed);
+        if (!(gap <= worst)) {
+            worst = gap;
+            worstAt = i;
+        }
+    }
+    return worst;
+}
+
+void ExpectClose(const Design& d, const std::string& what) {
+    int at = 0;
+    const double worst = WorstGap(d, at);
+    ASSERT_LT(worst, 1e-5) << what << " type " << static_cast<int>(d.Type) << " gain " << d.Gain << " Hz "
+                           << d.Freq << " Q " << d.Q << " a " << d.A << " b " << d.B << ", worst at point "
+                           << at;
+}
+
+// The editor's whole grid: every Q of the table with every design that reads
+// Q, at both ends of the frequency grid and of the gain range and at grid
+// values that move with the Q, so that together they visit every frequency
+// index and gain step region (a full cross product is too slow under the
+// sanitizers). High Q at the low end is where the coefficient form lost
+// precision.
+TEST(PlotFilterResponse, WholeEditorGridMatchesTheClosedForm) {
+    const TPlotFilterType gainTypes[] = {Peak, LowShelf, HighShelf};
+    const TPlotFilterType qTypes[] = {HighPass2, LowPass2, BandPass, AllPass2};
+    for (int qi = 0; qi < static_cast<int>(QValueTable.size()); ++qi) {
+        const double q = QValueTable[std::size_t(qi)];
+        const int freqs[] = {0, 300, (qi * 3) % 301};
+        const int gains[] = {0, 240, (qi * 47) % 241};
+        for (int fi : freqs) {
+            const double freq = IndexToFreq(fi);
+            for (TPlotFilterType type : gainTypes)
+                for (int gi : gains)
+                    ExpectClose({"", type, IndexToGain(gi), freq, q, 0, 0}, "band");
+            for (TPlotFilterType type : qTypes)
+                ExpectClose({"", type, 0, freq, q, 0, 0}, "Q design");
+        }
+    }
+}
+
+// Gain steps over the whole range at the frequency ends, with the narrowest
+// and the widest Q.
+TEST(PlotFilterResponse, GainStepsAtTheFrequencyEnds) {
+    for (TPlotFilterType type : {Peak, LowShelf, HighShelf})
+        for (int gi = 0; gi <= 240; gi += (gi < 2 || gi > 237) ? 1 : 7)
+            for (int fi : {0, 300})
+                for (double q : {QValueTable.front(), QValueTable.back()})
+                    ExpectClose({"", type, IndexToGain(gi), IndexToFreq(fi), q, 0, 0}, "gain step");
+}
+
+// Every frequency index for the designs without Q or gain, including the cut
+// sections with the coefficients of every slope plan.
+TEST(PlotFilterResponse, FixedDesignsOverTheFrequencyGrid) {
+    std::vector<std::pair<float, float>> firstOrder = {{1.0f, 0.0f}}, secondOrder;
+    for (const auto& row : ButterworthCoefTable) {
+        if (row[0] > 0)
+            firstOrder.push_back({row[0], 0.0f});
+        for (int k = 1; k < 5; ++k)
+            if (row[k] > 0)
+                secondOrder.push_back({row[k], 1.0f});
+    }
+    for (const auto& row : BesselCoefTable) {
+        if (row[0][0] > 0)
+            firstOrder.push_back({row[0][0], 0.0f});
+        for (int k = 1; k < 5; ++k)
+            if (row[k][0] > 0)
+                secondOrder.push_back({row[k][0], row[k][1]});
+    }
+    for (int fi = 0; fi <= 300; ++fi) {
+        const double freq = IndexToFreq(fi);
+        if (fi % 3 == 0)
+            for (TPlotFilterType type : {AllPass1, LowPass1, HighPass1, Flat})
+                ExpectClose({"", type, 0, freq, 0.05, 0, 0}, "fixed");
+        // Each coefficient set at a frequency that moves with the index.
+        const auto& [a1, b1] = firstOrder[std::size_t(fi) % firstOrder.size()];
+        const auto& [a2, b2] = secondOrder[std::size_t(fi) % secondOrder.size()];
+        ExpectClose({"", LowPass1Coef, 0, freq, 0.05, a1, b1}, "cut");
+        ExpectClose({"", HighPass1Coef, 0, freq, 0.05, a1, b1}, "cut");
+        ExpectClose({"", LowPass2Butterworth, 0, freq, 0.05, a2, 1.0f}, "cut");
+        ExpectClose({"", HighPass2Butterworth, 0, freq, 0.05, a2, 1.0f}, "cut");
+        ExpectClose({"", LowPass2Coef, 0, freq, 0.05, a2, b2}, "cut");
+        ExpectClose({"", HighPass2Coef, 0, freq, 0.05, a2, b2}, "cut");
+    }
+}
+
+// The designed coefficients and the response describe the same filter: the
+// plain evaluation of the biquad agrees with the curve wherever the
+// coefficients themselves are well conditioned.
+TEST(PlotFilterResponse, CoefficientsDescribeTheCurve) {
+    const CurveAxisTables& axis = CurveAxis();
+    for (const Design& d : Designs) {
+        PlotFilter f = Make(d);
+        const BiquadCoefficients& c = f.Coefficients();
+        for (int i = 0; i < CurvePointCount; i += 7) {
+            const double w = std::numbers::pi * axis.Freq[i] / 48000.0;
+            const cd z1 = std::polar(1.0, -w), z2 = std::polar(1.0, -2 * w);
+            const double db =
+                20.0 * std::log10(std::abs((c.b0 + c.b1 * z1 + c.b2 * z2) / (c.a0 + c.a1 * z1 + c.a2 * z2)));
+            ASSERT_NEAR(std::as_const(f).Response[std::size_t(i)], db, 1e-6) << d.Name << " point " << i;
+        }
     }
 }
 
@@ -274,6 +398,30 @@ TEST(PlotCalculator, NewPlotIsFlatAndSumsOnlyTheBandsAndCuts) {
     const auto once = sum;
     plot.SumSections();
     EXPECT_EQ(sum, once);
+}
+
+// Curves written from outside (the volume views copy a composite into a
+// section, a cut filter sums its sections into its total) count in the
+// composite even where the section's own design is flat.
+TEST(PlotCalculator, CurvesWrittenDirectlyCountInTheComposite) {
+    Plot plot(nullptr);
+    PlotFilter source;
+    source.Set(6, 1000, 0.7071, static_cast<int>(Peak));
+    plot.Filters[0]->Response = source.Response;
+    plot.Filters[1]->Response[5] = 3.0;
+    plot.SumSections();
+    const PlotFilter& sum = *plot.Filters[Plot::SumSlot];
+    EXPECT_EQ(sum.Response[2625], source.Response[2625]);
+    EXPECT_EQ(sum.Response[5], source.Response[5] + 3.0);
+    EXPECT_EQ(sum.Response[6], source.Response[6]);
+
+    // Designed flat again, a section adds nothing; a copy of a flat curve is flat.
+    plot.Filters[0]->Set(0, 1000, 0.7071, static_cast<int>(Peak));
+    plot.Filters[1]->Response = plot.Filters[2]->Response;
+    plot.SumSections();
+    for (double v : sum.Response)
+        ASSERT_EQ(v, 0.0);
+    EXPECT_EQ(plot.Filters[1]->Response, plot.Filters[3]->Response);
 }
 
 TEST(PlotCalculator, DrawsTheCompositeMarkersAndSelectionOnItsGraph) {
