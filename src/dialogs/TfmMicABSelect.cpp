@@ -18,8 +18,10 @@ void TfmMicABSelect::FormShow() {
 }
 
 void TfmMicABSelect::btnOKClick() {
+    // The copy goes from the microphone the window was opened for, not from
+    // whatever the main window's mode became while it was up.
     if (Host.ApplyMicABMode)
-        Host.ApplyMicABMode(TargetMode);
+        Host.ApplyMicABMode(SourceMic, TargetMode);
     if (TargetMode == 2 && Host.ShowMicAPage)
         Host.ShowMicAPage();
     done(QDialog::Accepted);

@@ -57,8 +57,9 @@ struct FactoryWindowHost {
 
 // The microphone-copy question.
 struct MicSelectWindowHost {
-    // Applies the microphone mode and reloads the window from the model.
-    std::function<void(int mode)> ApplyMicABMode;
+    // Copies from the source microphone by the mode and reloads the window
+    // from the model.
+    std::function<void(int sourceMic, int mode)> ApplyMicABMode;
     // Shows microphone A's page.
     std::function<void()> ShowMicAPage;
     // Releases the main window's link button again.

@@ -56,7 +56,10 @@ void TfmMain::WireSecondaryWindows() {
     if (fmPeqRst)
         fmPeqRst->Host.ResetChannelPeq = [this](int channel) { ResetChannelPeq(channel); };
     if (fmMicABSelect)
-        fmMicABSelect->Host = {[this](int mode) { ApplyMicABMode(mode, true); },
+        fmMicABSelect->Host = {[this](int sourceMic, int mode) {
+                                   MicABMode = sourceMic;
+                                   ApplyMicABMode(mode, true);
+                               },
                                [this] {
                                    if (auto* b = Find<LBmpButton>("rzbMenuInA"))
                                        b->Click();

@@ -196,6 +196,13 @@ void LUnitControl::SetLowPass(int channel, const PeqBand& record) {
          SendMode::Mergeable);
 }
 
+void LUnitControl::SetLowPassForced(int channel, const PeqBand& record) {
+    if (int at = LowPassOffset(image_.CurrentBank(), channel); at >= 0)
+        image_.SetBandAt(at, record);
+    Send(CM_MCS_LOW_PASS(Address(), static_cast<std::uint8_t>(channel), record.freq, record.type),
+         SendMode::Kept);
+}
+
 void LUnitControl::SetBal(int channel, int source, std::uint16_t value) {
     if (ImageHeld())
         return;
