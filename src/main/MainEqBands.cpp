@@ -57,18 +57,20 @@ void TfmMain::FocusEqFreqBox(int channel) {
         box->setFocus(Qt::OtherFocusReason);
 }
 
-namespace {
-
-struct BandRow {
-    double freq, gain, q;
-    int type;
-};
-
-BandRow ReadRow(const TMyPEQGain& t, int band) {
-    return {t.GetFreqValue(band), t.GetGainValue(band), t.GetQValue(band), RowType(t, band)};
+void TfmMain::SelectBand(int c, int band, int markerKind) {
+    TMyPEQGain* table = Table(*this, c);
+    if (!table)
+        return;
+    const BandRow r = ReadRow(*table, band);
+    table->SetNowIndex(band);
+    FEqNoBand[std::size_t(c)] = false;
+    ShowBandParameters(c, r.q, r.gain, r.freq);
+    if (Plot* plot = FPlots[std::size_t(c)].get()) {
+        DrawSelectedBand(*plot, c, band, r, markerKind);
+        if (plot->Graph)
+            plot->Graph->UpdateCurvePage();
+    }
 }
-
-} // namespace
 
 void TfmMain::rzbEq1InAClick(QObject* Sender) {
     auto* button = qobject_cast<LBmpButton*>(Sender);
@@ -84,17 +86,7 @@ void TfmMain::rzbEq1InAClick(QObject* Sender) {
     LLabel* hint = HintLabel(*this, c);
     if (!table || !hint)
         return;
-    const BandRow r = ReadRow(*table, band);
-    table->SetNowIndex(band);
-    FEqNoBand[std::size_t(c)] = false;
-    ShowBandParameters(c, r.q, r.gain, r.freq);
-    if (Plot* plot = FPlots[std::size_t(c)].get()) {
-        plot->DrawMarker(band, float(r.gain), EqMarkerKind(c, band));
-        plot->ShowSelectedFilter(r.type, band, float(r.gain), float(r.q), true);
-        plot->DrawSum(c);
-        if (plot->Graph)
-            plot->Graph->UpdateCurvePage();
-    }
+    SelectBand(c, band, EqMarkerKind(c, band));
     hint->setVisible(true);
     FocusEqFreqBox(c);
 }
@@ -112,17 +104,7 @@ void TfmMain::peqPeqInAEditMouseDown(TMyPEQGain* Sender, Qt::MouseButton, Qt::Ke
     if (!button || !hint)
         return;
     button->SetDown(true);
-    const BandRow r = ReadRow(*Sender, band);
-    Sender->SetNowIndex(band);
-    FEqNoBand[std::size_t(c)] = false;
-    ShowBandParameters(c, r.q, r.gain, r.freq);
-    if (Plot* plot = FPlots[std::size_t(c)].get()) {
-        plot->DrawMarker(band, float(r.gain), EqMarkerKind(c, band));
-        plot->ShowSelectedFilter(r.type, band, float(r.gain), float(r.q), true);
-        plot->DrawSum(c);
-        if (plot->Graph)
-            plot->Graph->UpdateCurvePage();
-    }
+    SelectBand(c, band, EqMarkerKind(c, band));
     hint->setVisible(true);
 }
 
@@ -199,9 +181,7 @@ void TfmMain::peqPeqInAChange(TMyPEQGain* Sender) {
             else
                 f->Set(gain, freq, q, type + 1);
         }
-        plot->DrawMarker(band, float(gain), EqMarkerKind(c, band));
-        plot->ShowSelectedFilter(type, band, float(gain), float(q), true);
-        plot->DrawSum(c);
+        DrawSelectedBand(*plot, c, band, {freq, gain, q, type}, EqMarkerKind(c, band));
     }
     graph->UpdateCurvePage();
     ShowBandParameters(c, q, gain, freq);

@@ -113,19 +113,6 @@ void TfmMain::SelectFirstEqBand() {
         if (!button)
             return;
         button->SetDown(true);
-        const double freq = table->GetFreqValue(0);
-        const double gain = table->GetGainValue(0);
-        const double q = table->GetQValue(0);
-        const int type = RowType(*table, 0);
-        table->SetNowIndex(0);
-        FEqNoBand[std::size_t(c)] = false;
-        ShowBandParameters(c, q, gain, freq);
-        if (Plot* plot = FPlots[std::size_t(c)].get()) {
-            plot->DrawMarker(0, float(gain), CircleNumber);
-            plot->ShowSelectedFilter(type, 0, float(gain), float(q), true);
-            plot->DrawSum(c);
-            if (plot->Graph)
-                plot->Graph->UpdateCurvePage();
-        }
+        SelectBand(c, 0, CircleNumber);
     }
 }

@@ -18,14 +18,6 @@ PeqBand CutRecord(int position, int slope) {
     return b;
 }
 
-int LowCutSlope(const LBmpButton& bypass, const LComboBox& slope) {
-    return bypass.Down() ? SlopeBypass : std::max(0, slope.ItemIndex() + 1);
-}
-
-int HighCutSlope(const LComboBox& slope) {
-    return std::max(0, slope.ItemIndex() + 1);
-}
-
 // A slope or bypass change redraws its cut filter at once, around the store.
 Plot* BeginCutRedraw(TfmMain& m, int c, bool lowCut, int slope, int position) {
     m.BuildCutCurve(lowCut, slope, IndexToFreq(position), CutLowSlot, c);

@@ -197,43 +197,30 @@ void TfmMain::fftDrawInAMouseMove(LMyFFTDraw* Sender, Qt::KeyboardModifiers, int
     if (c == SubwooferChannel && FreqToIndex(f) > SubwooferCutFreqMaxIndex)
         f = IndexToFreq(SubwooferCutFreqMaxIndex);
     FDragMoved = true;
+    // The low cut is the high-pass filter, the high cut the low-pass one.
+    const bool lowCut = FSelectedHandle == CutLowSlot;
     const QString s = EqChannelSuffix(c);
-    LValueBox* box = nullptr;
-    if (FSelectedHandle == CutLowSlot) {
-        box = Find<LValueBox>("cvdLowCutFreq" + s);
-        auto* bypass = Find<LBmpButton>("rzbLowCutBypass" + s);
-        auto* combo = Find<LComboBox>("rzcLowCutSlop" + s);
-        auto* slider = Find<LSlider>("isLowCutFreq" + s);
-        if (!box || !bypass || !combo || !slider)
-            return;
+    const QString side = lowCut ? "LowCut" : "HighCut";
+    auto* box = Find<LValueBox>("cvd" + side + "Freq" + s);
+    auto* combo = Find<LComboBox>("rzc" + side + "Slop" + s);
+    auto* slider = Find<LSlider>("is" + side + "Freq" + s);
+    auto* bypass = lowCut ? Find<LBmpButton>("rzbLowCutBypass" + s) : nullptr;
+    if (!box || !combo || !slider || (lowCut && !bypass))
+        return;
+    if (lowCut)
         box->SetText(EqFreqText(f));
-        slider->SetPosition(FreqToIndex(f));
-        const int slope = bypass->Down() ? SlopeBypass : std::max(0, combo->ItemIndex() + 1);
-        EnableEqTimer("tmHpLpCurve");
-        FPendingHpLp.Channel = c;
-        FPendingHpLp.Freq = float(f);
-        FPendingHpLp.Slope = slope;
-        FPendingHpLp.Kind = 1;
-        PeqBand rec = UnitControl->GetHighPass(c);
-        rec.freq = std::uint16_t(slider->Position());
+    slider->SetPosition(FreqToIndex(f));
+    EnableEqTimer("tmHpLpCurve");
+    FPendingHpLp.Channel = c;
+    FPendingHpLp.Freq = float(f);
+    FPendingHpLp.Slope = lowCut ? LowCutSlope(*bypass, *combo) : HighCutSlope(*combo);
+    FPendingHpLp.Kind = lowCut ? 1 : 0;
+    PeqBand rec = lowCut ? UnitControl->GetHighPass(c) : UnitControl->GetLowPass(c);
+    rec.freq = std::uint16_t(slider->Position());
+    if (lowCut)
         UnitControl->SetHighPass(ControlTag(slider), rec);
-    } else {
-        box = Find<LValueBox>("cvdHighCutFreq" + s);
-        auto* combo = Find<LComboBox>("rzcHighCutSlop" + s);
-        auto* slider = Find<LSlider>("isHighCutFreq" + s);
-        if (!box || !combo || !slider)
-            return;
-        slider->SetPosition(FreqToIndex(f));
-        const int slope = std::max(0, combo->ItemIndex() + 1);
-        EnableEqTimer("tmHpLpCurve");
-        FPendingHpLp.Channel = c;
-        FPendingHpLp.Freq = float(f);
-        FPendingHpLp.Slope = slope;
-        FPendingHpLp.Kind = 0;
-        PeqBand rec = UnitControl->GetLowPass(c);
-        rec.freq = std::uint16_t(slider->Position());
+    else
         UnitControl->SetLowPass(ControlTag(slider), rec);
-    }
     if (!FEqNoBand[std::size_t(c)]) {
         LBmpButton* current = BandButton(*this, c, table->GetNowIndex());
         if (!current)
@@ -301,9 +288,8 @@ void TfmMain::tmMouseEqCurveTimer() {
         else
             f->Set(p.Gain, p.Freq, p.Q, p.Type + 1);
     }
-    plot->DrawMarker(p.Band, float(p.Gain), EqMarkerKind(p.Channel, p.Band));
-    plot->ShowSelectedFilter(p.Type, p.Band, float(p.Gain), float(p.Q), true);
-    plot->DrawSum(p.Channel);
+    DrawSelectedBand(*plot, p.Channel, p.Band, {p.Freq, p.Gain, p.Q, p.Type},
+                     EqMarkerKind(p.Channel, p.Band));
     if (LLabel* hint = HintLabel(*this, p.Channel)) {
         hint->setVisible(true);
         if (plot->Graph)

@@ -253,6 +253,9 @@ public:
     void BuildCutCurve(bool isLowCut, int slopeCode, double freq, int firstSlot, int channel);
     // Band selection and the parameter panel.
     void ShowBandParameters(int channel, double q, double gain, double freq);
+    // Makes band the selected one of its table and shows it: the readout,
+    // its marker and fill on the graph, the sum.
+    void SelectBand(int channel, int band, int markerKind);
     void FocusEqFreqBox(int channel);
     void rzbEq1InAClick(QObject* Sender);
     void peqPeqInAEditMouseDown(TMyPEQGain* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
