@@ -264,7 +264,7 @@ void TfmMain::PendEqEdit(int c, int kind, float freq, double q, double gain) {
     }
     // For one field of one band the last value wins; nothing else is replaced.
     it->Freq = freq;
-    it->Q = q;
+    it->QIndex = q;
     it->Gain = gain;
     EnableEqTimer("tmEqCurve");
 }
@@ -290,7 +290,7 @@ void TfmMain::tmEqCurveTimer() {
             table->SetFreqValue(e.Band, e.Freq);
             break;
         case 1:
-            table->SetQValue(e.Band, e.Q);
+            table->SetQValue(e.Band, e.QIndex);
             break;
         case 2:
             table->SetGainValue(e.Band, e.Gain);

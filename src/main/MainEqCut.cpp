@@ -103,7 +103,7 @@ void TfmMain::isLowCutFreqInAChange(QObject* Sender) {
     FPendingHpLp.Channel = c;
     FPendingHpLp.Freq = freq;
     FPendingHpLp.Slope = slope;
-    FPendingHpLp.Kind = 1;
+    FPendingHpLp.LowCut = true;
 }
 
 void TfmMain::isHighCutFreqOut3Change(QObject* Sender) {
@@ -124,20 +124,20 @@ void TfmMain::isHighCutFreqOut3Change(QObject* Sender) {
     FPendingHpLp.Channel = c;
     FPendingHpLp.Freq = freq;
     FPendingHpLp.Slope = slope;
-    FPendingHpLp.Kind = 0;
+    FPendingHpLp.LowCut = false;
 }
 
 void TfmMain::tmHpLpCurveTimer() {
     if (auto* t = Find<QTimer>("tmHpLpCurve"))
         t->stop();
-    const TEqPendingEdit p = FPendingHpLp;
+    const TEqPendingCut p = FPendingHpLp;
     if (!ValidChannel(p.Channel))
         return;
-    BuildCutCurve(p.Kind == 1, p.Slope, p.Freq, CutLowSlot, p.Channel);
+    BuildCutCurve(p.LowCut, p.Slope, p.Freq, CutLowSlot, p.Channel);
     Plot* plot = FPlots[std::size_t(p.Channel)].get();
     if (!plot)
         return;
-    if (p.Kind == 1)
+    if (p.LowCut)
         plot->ShowSelectedFilter(5, CutLowSlot, 0, 0, true);
     else
         plot->ShowSelectedFilter(6, CutHighSlot, 0, 0, true);

@@ -214,7 +214,7 @@ void TfmMain::fftDrawInAMouseMove(LMyFFTDraw* Sender, Qt::KeyboardModifiers, int
     FPendingHpLp.Channel = c;
     FPendingHpLp.Freq = float(f);
     FPendingHpLp.Slope = lowCut ? LowCutSlope(*bypass, *combo) : HighCutSlope(*combo);
-    FPendingHpLp.Kind = lowCut ? 1 : 0;
+    FPendingHpLp.LowCut = lowCut;
     PeqBand rec = lowCut ? UnitControl->GetHighPass(c) : UnitControl->GetLowPass(c);
     rec.freq = std::uint16_t(slider->Position());
     if (lowCut)
@@ -274,7 +274,7 @@ void TfmMain::EndEqDrag() {
 void TfmMain::tmMouseEqCurveTimer() {
     if (auto* t = Find<QTimer>("tmMouseEqCurve"))
         t->stop();
-    const TEqPendingEdit p = FPendingMouse;
+    const TEqPendingDrag p = FPendingMouse;
     if (!ValidChannel(p.Channel))
         return;
     ShowBandParameters(p.Channel, p.Q, p.Gain, p.Freq);

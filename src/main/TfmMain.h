@@ -302,15 +302,30 @@ public:
     bool FDragWriting = false;
     // What a deferred redraw applies. Each of the three timers has its own
     // record, so that two redraws pending at once never read each other's.
+    // tmEqCurve: one field of one band, from a slider or a key.
     struct TEqPendingEdit {
-        int Kind = 0; // tmEqCurve: 0 frequency, 1 Q, 2 gain; tmHpLpCurve: 1 low cut, 0 high cut
+        int Kind = 0; // 0 frequency, 1 Q, 2 gain
         int Channel = 0;
+        int Band = 0;
+        float Freq = 0;    // Hz
+        double QIndex = 0; // a Q index
+        double Gain = 0;   // dB
+    };
+    // tmMouseEqCurve: the dragged band's whole row.
+    struct TEqPendingDrag {
+        int Channel = 0;
+        int Band = 0;
         float Freq = 0; // Hz
-        double Q = 0;   // tmEqCurve: a Q index; tmMouseEqCurve: a Q value
+        double Q = 0;   // a Q value
         double Gain = 0;
         int Type = 0;
-        int Band = 0;
         int Bypass = 0;
+    };
+    // tmHpLpCurve: a cut filter's frequency and slope.
+    struct TEqPendingCut {
+        int Channel = 0;
+        bool LowCut = false; // the low cut (high-pass), else the high cut
+        float Freq = 0;      // Hz
         int Slope = 0;
     };
     // tmEqCurve: the slider and key edits waiting for the tick, one per
@@ -319,8 +334,8 @@ public:
     void PendEqEdit(int channel, int kind, float freq, double q, double gain);
     // Applies the waiting edits now, ahead of their tick.
     void FlushEqEdits();
-    TEqPendingEdit FPendingMouse; // tmMouseEqCurve
-    TEqPendingEdit FPendingHpLp;  // tmHpLpCurve
+    TEqPendingDrag FPendingMouse;
+    TEqPendingCut FPendingHpLp;
     // Screen resolution for the hover reach; 0 asks the window.
     int EqScreenDpi = 0;
     // Per channel: true once the selection was cleared and no band chosen since.
