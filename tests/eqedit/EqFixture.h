@@ -5,19 +5,13 @@
 #include "controls/LMyFFTDraw.h"
 #include "controls/TMyPEQGain.h"
 #include "eq/Plot.h"
-#include "main/MainApplication.h"
-#include "main/MainWindows.h"
-#include "main/TfmMain.h"
 #include "platform/Controls.h"
-#include "platform/ControlsPresenter.h"
 #include "protocol/Commands.h"
 #include "protocol/Constants.h"
+#include "support/MainWindowFixture.h"
 #include "support/ModalLoops.h"
 
-#include <QApplication>
-#include <QTimer>
 #include <QtTest/QTest>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
@@ -32,35 +26,20 @@ struct SentCommand {
 using EqRecordingPresenter = NestedModalPresenter;
 
 inline QApplication& EqTestApp() {
-    static int argc = 1;
-    static char arg0[] = "test_eqedit";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
-        PrepareApplication(*a);
-        return a;
-    }();
-    return *app;
+    return MainWindowTestApp("test_eqedit");
 }
 
-class EqTest : public ::testing::Test {
+class EqTest : public MainWindowFixture<EqRecordingPresenter> {
 protected:
+    EqTest() : MainWindowFixture("test_eqedit") {}
     void SetUp() override {
-        EqTestApp();
-        SetPresenter(&presenter);
-        CreateWindows();
-        fmMain->Terminate = [] {};
-        if (auto* t = fmMain->Find<QTimer>("tmStartConnect"))
-            t->stop();
+        MainWindowFixture::SetUp();
+        StopStartupSearch();
         fmMain->DeviceAddress = 1;
         FillTables();
-        fmMain->OnSendCommand = [this](const LCmd& c, bool force, bool) {
+        RecordCommands([this](const LCmd& c, bool force, bool) {
             sent.push_back({c.Code(), c.Payload(), force});
-        };
-    }
-    void TearDown() override {
-        DestroyWindows();
-        SetPresenter(nullptr);
+        });
     }
 
     // What the window's fill does for the EQ sections: rows from the model,
@@ -136,7 +115,6 @@ protected:
         fmMain->RedrawPeqCurves(Graph(c));
     }
 
-    EqRecordingPresenter presenter;
     std::vector<SentCommand> sent;
 };
 
@@ -148,8 +126,4 @@ inline PeqBand PeqOf(const SentCommand& s) {
     b.q = s.payload[6];
     b.type = s.payload[7];
     return b;
-}
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
 }

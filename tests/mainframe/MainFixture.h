@@ -1,21 +1,12 @@
 #pragma once
 // A real main window with every secondary window, under the offscreen
 // platform; modal windows go to a recorder instead of blocking.
-#include "main/MainApplication.h"
-#include "main/MainWindows.h"
-#include "main/TfmMain.h"
-#include "platform/ControlsPresenter.h"
+#include "support/MainWindowFixture.h"
 
-#include <QApplication>
 #include <QSize>
-#include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << '[' << l.join(", ").toStdString() << ']';
 }
@@ -34,29 +25,10 @@ struct RecordingPresenter : LPresenter {
 };
 
 inline QApplication& TestApp() {
-    static int argc = 1;
-    static char arg0[] = "test_mainframe";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
-        PrepareApplication(*a);
-        return a;
-    }();
-    return *app;
+    return MainWindowTestApp("test_mainframe");
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture<RecordingPresenter> {
 protected:
-    void SetUp() override {
-        TestApp();
-        SetPresenter(&presenter);
-        CreateWindows();
-        fmMain->Terminate = [this] { ++terminated; };
-    }
-    void TearDown() override {
-        DestroyWindows();
-        SetPresenter(nullptr);
-    }
-    RecordingPresenter presenter;
-    int terminated = 0;
+    MainWindowTest() : MainWindowFixture("test_mainframe") {}
 };

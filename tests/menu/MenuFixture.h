@@ -23,12 +23,10 @@ class MenuTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        // The start-up search would send its own frames into the record.
-        if (auto* t = fmMain->Find<QTimer>("tmStartConnect"))
-            t->stop();
-        fmMain->OnSendCommand = [this](const LCmd& c, bool force, bool framed) {
+        StopStartupSearch();
+        RecordCommands([this](const LCmd& c, bool force, bool framed) {
             sent.push_back({c.Code(), c.Payload(), force, framed});
-        };
+        });
     }
     // What the operator reads on a control, whatever its class.
     static QString CaptionOf(QObject* o) {

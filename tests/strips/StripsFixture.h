@@ -1,23 +1,12 @@
 #pragma once
 // The real main window under the offscreen platform, with the frames handed
 // to the send routine recorded and the parameter image read as raw words.
-#include "main/MainApplication.h"
-#include "main/MainWindows.h"
-#include "main/TfmMain.h"
-#include "platform/ControlsPresenter.h"
+#include "support/MainWindowFixture.h"
 #include "support/ModalLoops.h"
 
-#include <QApplication>
-#include <QString>
 #include <QStringList>
-#include <QTimer>
-#include <gtest/gtest.h>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 struct SentFrame {
     int code = 0;
@@ -55,30 +44,18 @@ inline std::vector<int> Words(std::initializer_list<int> prefixBytes, std::initi
 using StripsPresenter = NestedModalPresenter;
 
 inline QApplication& StripsApp() {
-    static int argc = 1;
-    static char arg0[] = "test_strips";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
-        PrepareApplication(*a);
-        return a;
-    }();
-    return *app;
+    return MainWindowTestApp("test_strips");
 }
 
-class StripsTest : public ::testing::Test {
+class StripsTest : public MainWindowFixture<StripsPresenter> {
 protected:
+    StripsTest() : MainWindowFixture("test_strips") {}
     void SetUp() override {
-        StripsApp();
-        SetPresenter(&presenter);
-        CreateWindows();
-        M().Terminate = [] {};
-        // The start-up search would send its own frames into the record.
-        if (auto* t = M().Find<QTimer>("tmStartConnect"))
-            t->stop();
+        MainWindowFixture::SetUp();
+        StopStartupSearch();
         M().Language = "English";
         M().DeviceAddress = 1;
-        M().OnSendCommand = [this](const LCmd& cmd, bool force, bool) {
+        RecordCommands([this](const LCmd& cmd, bool force, bool) {
             SentFrame f;
             f.code = cmd.Code();
             for (std::uint8_t b : cmd.Payload())
@@ -87,11 +64,7 @@ protected:
             const auto packed = cmd.Pack();
             f.frame.assign(packed.begin(), packed.end());
             sent.push_back(f);
-        };
-    }
-    void TearDown() override {
-        DestroyWindows();
-        SetPresenter(nullptr);
+        });
     }
     static TfmMain& M() { return *fmMain; }
     static LUnitControl& Model() { return *fmMain->UnitControl; }
@@ -143,6 +116,5 @@ protected:
                 out.push_back(f);
         return out;
     }
-    StripsPresenter presenter;
     std::vector<SentFrame> sent;
 };
