@@ -116,7 +116,7 @@ void TfmMain::peqPeqInAPeqTypeMouseWheel(QObject*, bool& Handled) {
 void TfmMain::peqPeqInAChange(TMyPEQGain* Sender) {
     // A drag stores and draws its band itself; a fill only shows the model;
     // every other edit goes on.
-    if (FDragWriting || !Sender || !UnitControl || UnitControl->ImageHeld())
+    if (FDrag.Writing || !Sender || !UnitControl || UnitControl->ImageHeld())
         return;
     const int band = Sender->GetNowIndex();
     const int c = ControlTag(Sender);
@@ -254,10 +254,10 @@ void TfmMain::PendEqEdit(int c, int kind, float freq, double q, double gain) {
     // tick must not carry this edit over to it.
     const int band = table->GetNowIndex();
     auto same = [&](const TEqPendingEdit& e) { return e.Channel == c && e.Band == band && e.Kind == kind; };
-    auto it = std::find_if(FPendingEq.begin(), FPendingEq.end(), same);
-    if (it == FPendingEq.end()) {
-        FPendingEq.emplace_back();
-        it = FPendingEq.end() - 1;
+    auto it = std::find_if(FPending.Edits.begin(), FPending.Edits.end(), same);
+    if (it == FPending.Edits.end()) {
+        FPending.Edits.emplace_back();
+        it = FPending.Edits.end() - 1;
         it->Channel = c;
         it->Band = band;
         it->Kind = kind;
@@ -274,8 +274,8 @@ void TfmMain::tmEqCurveTimer() {
         t->stop();
     // Taken first: an edit pended while these are applied waits for the
     // next tick instead of changing the list under the loop.
-    const std::vector<TEqPendingEdit> edits = std::move(FPendingEq);
-    FPendingEq.clear();
+    const std::vector<TEqPendingEdit> edits = std::move(FPending.Edits);
+    FPending.Edits.clear();
     for (const TEqPendingEdit& e : edits) {
         if (!ValidChannel(e.Channel))
             continue;
@@ -302,7 +302,7 @@ void TfmMain::tmEqCurveTimer() {
 }
 
 void TfmMain::FlushEqEdits() {
-    if (!FPendingEq.empty())
+    if (!FPending.Edits.empty())
         tmEqCurveTimer();
 }
 

@@ -100,10 +100,10 @@ void TfmMain::isLowCutFreqInAChange(QObject* Sender) {
     const int slope = LowCutSlope(*bypass, *combo);
     UnitControl->SetHighPass(c, CutRecord(slider->Position(), slope));
     EnableEqTimer("tmHpLpCurve");
-    FPendingHpLp.Channel = c;
-    FPendingHpLp.Freq = freq;
-    FPendingHpLp.Slope = slope;
-    FPendingHpLp.LowCut = true;
+    FPending.Cut.Channel = c;
+    FPending.Cut.Freq = freq;
+    FPending.Cut.Slope = slope;
+    FPending.Cut.LowCut = true;
 }
 
 void TfmMain::isHighCutFreqOut3Change(QObject* Sender) {
@@ -121,16 +121,16 @@ void TfmMain::isHighCutFreqOut3Change(QObject* Sender) {
     const int slope = HighCutSlope(*combo);
     UnitControl->SetLowPass(c, CutRecord(slider->Position(), slope));
     EnableEqTimer("tmHpLpCurve");
-    FPendingHpLp.Channel = c;
-    FPendingHpLp.Freq = freq;
-    FPendingHpLp.Slope = slope;
-    FPendingHpLp.LowCut = false;
+    FPending.Cut.Channel = c;
+    FPending.Cut.Freq = freq;
+    FPending.Cut.Slope = slope;
+    FPending.Cut.LowCut = false;
 }
 
 void TfmMain::tmHpLpCurveTimer() {
     if (auto* t = Find<QTimer>("tmHpLpCurve"))
         t->stop();
-    const TEqPendingCut p = FPendingHpLp;
+    const TEqPendingCut p = FPending.Cut;
     if (!ValidChannel(p.Channel))
         return;
     BuildCutCurve(p.LowCut, p.Slope, p.Freq, CutLowSlot, p.Channel);

@@ -86,7 +86,7 @@ void TfmMain::fftDrawInAMouseDown(LMyFFTDraw* Sender, Qt::MouseButton Button, Qt
                 continue;
             FSelectedHandle = p;
             FLastHandle = p;
-            FDragGraph = Sender;
+            FDrag.Graph = Sender;
             LBmpButton* button = BandButton(*this, c, p);
             // A cut handle within reach wins over any band.
             if (p >= CutLowSlot || !button)
@@ -124,7 +124,7 @@ void TfmMain::fftDrawInAMouseMove(LMyFFTDraw* Sender, Qt::KeyboardModifiers, int
     if (FSelectedHandle != -1) {
         // Only the graph the marker was grabbed on drags it, and only while
         // the button is held: a release that went elsewhere ends the drag.
-        if (Sender != FDragGraph)
+        if (Sender != FDrag.Graph)
             return;
         if (!(Sender->ButtonsHeld() & Qt::LeftButton))
             EndEqDrag();
@@ -167,21 +167,21 @@ void TfmMain::fftDrawInAMouseMove(LMyFFTDraw* Sender, Qt::KeyboardModifiers, int
         const double q = table->GetQValue(b);
         const int type = RowType(*table, b);
         // The drag stores and draws the band itself.
-        FDragWriting = true;
+        FDrag.Writing = true;
         table->SetFreqValue(b, f);
         table->SetGainValue(b, gain);
-        FDragWriting = false;
-        FDragMoved = true;
+        FDrag.Writing = false;
+        FDrag.Moved = true;
         button->SetDown(true);
         const bool bypass = table->GetBypassValue(b);
         EnableEqTimer("tmMouseEqCurve");
-        FPendingMouse.Channel = c;
-        FPendingMouse.Freq = float(f);
-        FPendingMouse.Gain = gain;
-        FPendingMouse.Q = q;
-        FPendingMouse.Type = type;
-        FPendingMouse.Band = b;
-        FPendingMouse.Bypass = bypass ? 1 : 0;
+        FPending.Mouse.Channel = c;
+        FPending.Mouse.Freq = float(f);
+        FPending.Mouse.Gain = gain;
+        FPending.Mouse.Q = q;
+        FPending.Mouse.Type = type;
+        FPending.Mouse.Band = b;
+        FPending.Mouse.Bypass = bypass ? 1 : 0;
         PeqBand rec;
         rec.freq = std::uint16_t(std::min(FreqToIndex(f), FreqIndexMax));
         rec.gain = std::uint16_t(ClampTo(GainToIndex(gain), GainIndexMin, GainIndexMax));
@@ -196,7 +196,7 @@ void TfmMain::fftDrawInAMouseMove(LMyFFTDraw* Sender, Qt::KeyboardModifiers, int
 
     if (c == SubwooferChannel && FreqToIndex(f) > SubwooferCutFreqMaxIndex)
         f = IndexToFreq(SubwooferCutFreqMaxIndex);
-    FDragMoved = true;
+    FDrag.Moved = true;
     // The low cut is the high-pass filter, the high cut the low-pass one.
     const bool lowCut = FSelectedHandle == CutLowSlot;
     const QString s = EqChannelSuffix(c);
@@ -211,10 +211,10 @@ void TfmMain::fftDrawInAMouseMove(LMyFFTDraw* Sender, Qt::KeyboardModifiers, int
         box->SetText(EqFreqText(f));
     slider->SetPosition(FreqToIndex(f));
     EnableEqTimer("tmHpLpCurve");
-    FPendingHpLp.Channel = c;
-    FPendingHpLp.Freq = float(f);
-    FPendingHpLp.Slope = lowCut ? LowCutSlope(*bypass, *combo) : HighCutSlope(*combo);
-    FPendingHpLp.LowCut = lowCut;
+    FPending.Cut.Channel = c;
+    FPending.Cut.Freq = float(f);
+    FPending.Cut.Slope = lowCut ? LowCutSlope(*bypass, *combo) : HighCutSlope(*combo);
+    FPending.Cut.LowCut = lowCut;
     PeqBand rec = lowCut ? UnitControl->GetHighPass(c) : UnitControl->GetLowPass(c);
     rec.freq = std::uint16_t(slider->Position());
     if (lowCut)
@@ -247,11 +247,11 @@ void TfmMain::ResetCutBoxColours(int c) {
 
 void TfmMain::EndEqDrag() {
     const int handle = FSelectedHandle;
-    const bool moved = FDragMoved;
-    LMyFFTDraw* graph = FDragGraph;
+    const bool moved = FDrag.Moved;
+    LMyFFTDraw* graph = FDrag.Graph;
     FSelectedHandle = -1;
-    FDragGraph = nullptr;
-    FDragMoved = false;
+    FDrag.Graph = nullptr;
+    FDrag.Moved = false;
     if (handle == -1 || !graph)
         return;
     const int c = graph->Tag();
@@ -274,7 +274,7 @@ void TfmMain::EndEqDrag() {
 void TfmMain::tmMouseEqCurveTimer() {
     if (auto* t = Find<QTimer>("tmMouseEqCurve"))
         t->stop();
-    const TEqPendingDrag p = FPendingMouse;
+    const TEqPendingDrag p = FPending.Mouse;
     if (!ValidChannel(p.Channel))
         return;
     ShowBandParameters(p.Channel, p.Q, p.Gain, p.Freq);

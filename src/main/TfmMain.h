@@ -295,11 +295,15 @@ public:
     // The grabbed marker: -1 none, 0..31 a band, 32 the low cut, 33 the high cut.
     int FSelectedHandle = -1;
     int FLastHandle = -1;
-    // The graph the marker was grabbed on; whether the drag moved it.
-    QPointer<LMyFFTDraw> FDragGraph;
-    bool FDragMoved = false;
-    // The drag's own writes into its band table.
-    bool FDragWriting = false;
+    // The drag in progress (MainEqDrag.cpp).
+    struct TEqDrag {
+        // The graph the marker was grabbed on; whether the drag moved it.
+        QPointer<LMyFFTDraw> Graph;
+        bool Moved = false;
+        // The drag's own writes into its band table.
+        bool Writing = false;
+    };
+    TEqDrag FDrag;
     // What a deferred redraw applies. Each of the three timers has its own
     // record, so that two redraws pending at once never read each other's.
     // tmEqCurve: one field of one band, from a slider or a key.
@@ -328,14 +332,17 @@ public:
         float Freq = 0;      // Hz
         int Slope = 0;
     };
-    // tmEqCurve: the slider and key edits waiting for the tick, one per
-    // field of a band, in the order they were first made.
-    std::vector<TEqPendingEdit> FPendingEq;
+    struct TEqPending {
+        // tmEqCurve: the slider and key edits waiting for the tick, one per
+        // field of a band, in the order they were first made.
+        std::vector<TEqPendingEdit> Edits;
+        TEqPendingDrag Mouse; // tmMouseEqCurve
+        TEqPendingCut Cut;    // tmHpLpCurve
+    };
+    TEqPending FPending;
     void PendEqEdit(int channel, int kind, float freq, double q, double gain);
     // Applies the waiting edits now, ahead of their tick.
     void FlushEqEdits();
-    TEqPendingDrag FPendingMouse;
-    TEqPendingCut FPendingHpLp;
     // Screen resolution for the hover reach; 0 asks the window.
     int EqScreenDpi = 0;
     // Per channel: true once the selection was cleared and no band chosen since.
