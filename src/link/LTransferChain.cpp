@@ -18,19 +18,36 @@ std::uint8_t LTransferChain::Address() const {
     return static_cast<std::uint8_t>(FHost.GetDeviceAddress());
 }
 
-void LTransferChain::Send(const LCmd& cmd, bool acknowledged) {
-    if (acknowledged)
-        FAckPending = true;
+bool LTransferChain::WaitsForAck(int state) {
+    switch (state) {
+    case Recall:
+    case StoreName:
+    case FactoryReset:
+    case UploadSelect:
+    case DownloadHeader:
+    case StoreSent:
+    case DownloadStart:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool LTransferChain::AwaitingAck() const {
+    return WaitsForAck(FState) && FAwaited.Code == RPL_ACK;
+}
+
+void LTransferChain::Send(const LCmd& cmd) {
     FAwaited = ExpectedReplyTo(cmd.Code(), cmd.Payload());
     FHost.SendCommand(cmd, true, true);
 }
 
-void LTransferChain::SendCmd(std::uint8_t code, bool acknowledged) {
-    Send(CM_MCS_CMD(Address(), code), acknowledged);
+void LTransferChain::SendCmd(std::uint8_t code) {
+    Send(CM_MCS_CMD(Address(), code));
 }
 
-void LTransferChain::SendCmd(std::uint8_t code, std::uint8_t data, bool acknowledged) {
-    Send(CM_MCS_CMD(Address(), code, data), acknowledged);
+void LTransferChain::SendCmd(std::uint8_t code, std::uint8_t data) {
+    Send(CM_MCS_CMD(Address(), code, data));
 }
 
 bool LTransferChain::StorePreset(int slot, std::span<const std::uint8_t> name) {
@@ -53,7 +70,7 @@ bool LTransferChain::StorePreset(int slot, std::span<const std::uint8_t> name) {
     FHost.SetLinkTimeout(LongTimeout);
     FStoreDone = false;
     FPutBack = back;
-    Send(CM_MCS_PRESETNAME(Address(), model->Image()), true);
+    Send(CM_MCS_PRESETNAME(Address(), model->Image()));
 
     // A store cut short is put back where its chain ends (the link going), so
     // nothing here may touch the model: a newer connection may have filled it
@@ -87,7 +104,7 @@ void LTransferChain::RecallPreset(int preset) {
     FHost.StopLevels();
     FHost.SetLinkTimeout(LongTimeout);
     FHost.SetCurrentPreset(preset);
-    SendCmd(MCS_RECALL, static_cast<std::uint8_t>(preset), true);
+    SendCmd(MCS_RECALL, static_cast<std::uint8_t>(preset));
     // The parameter read that the acknowledgement starts closes the window.
     FHost.ShowProgress("SID_LOAD_PRESET", ImageBlocks, true);
 }
@@ -111,32 +128,30 @@ void LTransferChain::UploadUnit() {
         return;
     }
     FHost.StopLevels();
-    FUploading = true;
-    FHeaderWanted = true;
+    FState = UploadHeader;
     Send(CM_MCS_READ_EEPROM(Address(), 0, HeaderSize));
     FHost.ShowProgress("SID_UPLOAD_PRESET", saved, true);
 }
 
 void LTransferChain::OnUnitHeaderReply(std::span<const std::uint8_t> payload) {
-    if (!FUploading || !FHeaderWanted)
+    if (FState != UploadHeader)
         return;
     if (payload.size() < static_cast<std::size_t>(HeaderSize)) {
         GiveUp();
         return;
     }
-    FHeaderWanted = false;
     FHost.OnUnitHeader(payload.first(HeaderSize));
     ReadStoredPreset(FUploadSlot);
 }
 
 void LTransferChain::ReadStoredPreset(int slot) {
     FState = UploadSelect;
-    SendCmd(MCS_SELECT_PRESET, static_cast<std::uint8_t>(slot), true);
+    SendCmd(MCS_SELECT_PRESET, static_cast<std::uint8_t>(slot));
 }
 
 void LTransferChain::OnPresetBlockReply(std::span<const std::uint8_t> payload) {
     // Blocks count only once the slot is selected and its first block asked for.
-    if (!FUploading || FHeaderWanted || FAckPending)
+    if (FState != UploadBlocks)
         return;
     if (payload.empty()) {
         GiveUp();
@@ -148,7 +163,7 @@ void LTransferChain::OnPresetBlockReply(std::span<const std::uint8_t> payload) {
     const int b = payload[0];
     FHost.OnPresetSlotBlock(FUploadSlot, payload);
     if (b < LastBlock) {
-        SendCmd(MCS_ASK_PRESET_BLOCK, static_cast<std::uint8_t>(b + 1), false);
+        SendCmd(MCS_ASK_PRESET_BLOCK, static_cast<std::uint8_t>(b + 1));
         return;
     }
     LUnitControl* model = FHost.Model();
@@ -160,7 +175,7 @@ void LTransferChain::OnPresetBlockReply(std::span<const std::uint8_t> payload) {
             return;
         }
     }
-    FUploading = false;
+    FState = None;
     FHost.StartPolling();
     FHost.CloseProgress();
     FHost.ScheduleUnitFileWrite();
@@ -170,7 +185,7 @@ void LTransferChain::StartFactoryReset() {
     FState = FactoryReset;
     FHost.StopLevels();
     FHost.SetLinkIdleLimit(LongIdleLimit);
-    SendCmd(MCS_FACTORY_RESET, true);
+    SendCmd(MCS_FACTORY_RESET);
 }
 
 void LTransferChain::StartDownload(std::span<const std::uint8_t> header, std::span<const Record> records) {
@@ -185,8 +200,7 @@ void LTransferChain::StartDownload(std::span<const std::uint8_t> header, std::sp
     FHost.SetLinkTimeout(LongTimeout);
     FHost.SetLinkIdleLimit(LongIdleLimit);
     FState = DownloadStart;
-    FDownloading = true;
-    SendCmd(MCS_FACTORY_RESET, true);
+    SendCmd(MCS_FACTORY_RESET);
     FHost.SetMainEnabled(false);
     FHost.ShowProgress("SID_DOWNLOAD_PRESET", UserSlots, false);
 }
@@ -215,7 +229,7 @@ void LTransferChain::SendDownloadBlock(int preset, int block, int offset, int co
 }
 
 void LTransferChain::OnDownloadReply(std::span<const std::uint8_t> payload) {
-    if (!FDownloading || FAckPending || FState != None || FDownloadSlot < 1 || FDownloadSlot > RecordCount)
+    if (FState != DownloadBlocks || FDownloadSlot < 1 || FDownloadSlot > RecordCount)
         return;
     if (payload.empty()) {
         GiveUp();
@@ -239,7 +253,7 @@ void LTransferChain::OnDownloadReply(std::span<const std::uint8_t> payload) {
 }
 
 void LTransferChain::FinishDownload() {
-    FDownloading = false;
+    FState = None;
     FHost.CloseProgress();
     FHost.SetMainEnabled(true);
     // The unit restarts on the new presets; the link goes with it.
@@ -249,35 +263,36 @@ void LTransferChain::FinishDownload() {
 
 void LTransferChain::OnAckReply() {
     FHost.SetLinkIdleLimit(IdleLimit);
-    if (!FAckPending)
+    if (!AwaitingAck())
         return;
-    FAckPending = false;
+    // Taken: the step's next command says what comes next.
+    FAwaited = {ExpectedReply::NoReply};
     switch (FState) {
     case Recall:
         FState = None;
         FHost.SetLinkTimeout(ShortTimeout);
-        SendCmd(MCS_ASK_PARAM_BLOCK, 0, false);
+        SendCmd(MCS_ASK_PARAM_BLOCK, 0);
         break;
     case StoreName:
         FState = StoreSent;
         FHost.SetLinkTimeout(LongTimeout);
         FHost.SetLinkIdleLimit(LongIdleLimit);
-        SendCmd(MCS_STORE, static_cast<std::uint8_t>(FHost.CurrentPreset()), true);
+        SendCmd(MCS_STORE, static_cast<std::uint8_t>(FHost.CurrentPreset()));
         FHost.SetProgressPosition(1);
         break;
     case FactoryReset:
         FState = None;
         FHost.SetLinkTimeout(ShortTimeout);
         FHost.SetLinkIdleLimit(LongIdleLimit);
-        SendCmd(MCS_ASK_PRESET_FLAGS, false);
+        SendCmd(MCS_ASK_PRESET_FLAGS);
         break;
     case UploadSelect:
-        FState = None;
+        FState = UploadBlocks;
         FHost.SetLinkTimeout(ShortTimeout);
-        SendCmd(MCS_ASK_PRESET_BLOCK, 0, false);
+        SendCmd(MCS_ASK_PRESET_BLOCK, 0);
         break;
     case DownloadHeader:
-        FState = None;
+        FState = DownloadBlocks;
         DownloadNextPreset();
         break;
     case StoreSent:
@@ -291,7 +306,7 @@ void LTransferChain::OnAckReply() {
         break;
     case DownloadStart:
         FState = DownloadHeader;
-        Send(CM_MCS_WRITE_EEPROM(Address(), 0, HeaderSize, FHeader), true);
+        Send(CM_MCS_WRITE_EEPROM(Address(), 0, HeaderSize, FHeader));
         break;
     default:
         break;
@@ -301,16 +316,14 @@ void LTransferChain::OnAckReply() {
 void LTransferChain::EndChains() {
     PutBackStore();
     FState = None;
-    FAckPending = false;
-    FUploading = false;
-    FHeaderWanted = false;
-    FDownloading = false;
+    FAwaited = {ExpectedReply::NoReply};
     FHost.CloseProgress();
     FHost.SetMainEnabled(true);
 }
 
 void LTransferChain::GiveUp() {
-    const bool unitChanged = FDownloading;
+    // A download has reset the unit from its first step on.
+    const bool unitChanged = FState == DownloadStart || FState == DownloadHeader || FState == DownloadBlocks;
     EndChains();
     if (unitChanged) {
         FHost.ScheduleDisconnect();

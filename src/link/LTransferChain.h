@@ -55,7 +55,8 @@ public:
 
 class LTransferChain {
 public:
-    // Values of TransferState.
+    // Values of TransferState: the one state of every chain, with the step
+    // it waits for. The steps up to DownloadStart wait for an acknowledgement.
     enum State : int {
         None = 0,
         Recall = 1,
@@ -66,6 +67,9 @@ public:
         Locked = 8,
         StoreSent = 9,
         DownloadStart = 10,
+        UploadHeader = 11,   // the unit file header's read
+        UploadBlocks = 12,   // the blocks of the selected slot
+        DownloadBlocks = 13, // the blocks of the slot being written
     };
     static constexpr int RecordSize = 1572;
     static constexpr int RecordCount = 17;
@@ -107,12 +111,13 @@ public:
     const std::vector<Record>& UnitFileImages() const { return FImages; }
     const std::vector<std::uint8_t>& UnitFileHeader() const { return FHeader; }
     // The chain's last command waits for its acknowledgement.
-    bool AwaitingAck() const { return FAckPending; }
+    bool AwaitingAck() const;
 
 private:
-    void Send(const LCmd& cmd, bool acknowledged = false);
-    void SendCmd(std::uint8_t code, bool acknowledged);
-    void SendCmd(std::uint8_t code, std::uint8_t data, bool acknowledged);
+    static bool WaitsForAck(int state);
+    void Send(const LCmd& cmd);
+    void SendCmd(std::uint8_t code);
+    void SendCmd(std::uint8_t code, std::uint8_t data);
     std::uint8_t Address() const;
     void FinishDownload();
     // A reply too short to act on: the chain ends with a message. A download
@@ -134,14 +139,13 @@ private:
 
     ITransferHost& FHost;
     int& FState;
-    bool FAckPending = false;
+    // The store's result, read once its modal window returns.
     bool FStoreDone = false;
-    bool FUploading = false;
-    bool FHeaderWanted = false;
-    bool FDownloading = false;
     // The reply the chain's last command waits for; a block reply counts only
-    // when it names the block asked for.
-    ExpectedReply FAwaited;
+    // when it names the block asked for. With the state it is the step: an
+    // acknowledgement moves the chain only in a step that waits for one and
+    // after its command went out.
+    ExpectedReply FAwaited{ExpectedReply::NoReply};
     int FUploadSlot = 0;
     int FDownloadSlot = 0;
     std::array<std::uint8_t, 50> FDownloadBlock{};

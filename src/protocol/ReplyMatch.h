@@ -8,10 +8,11 @@
 // What answers a request: the reply code and, where the request names a slot
 // or block, the one the reply's first payload byte must name (Index -1: any).
 // Code AnyCode accepts any code from the unit except an acknowledgement,
-// code AnyReply any code at all.
+// code AnyReply any code at all, code NoReply none.
 struct ExpectedReply {
     static constexpr int AnyCode = -1;
     static constexpr int AnyReply = -2;
+    static constexpr int NoReply = -3;
     int Code = AnyReply;
     int Index = -1;
     // The last block is answered by any block from it on.
