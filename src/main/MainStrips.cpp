@@ -8,6 +8,7 @@
 #include "dialogs/TfmBbe.h"
 #include "dialogs/TfmComp.h"
 #include "eq/Plot.h"
+#include "main/MainEq.h"
 #include "main/MainInventory.h"
 #include "platform/AnsiText.h"
 #include "protocol/Commands.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -302,6 +304,31 @@ void TfmMain::RedrawFillCurves(const QStringList& lowCut, const QStringList& peq
 
 // ------------------------------------------------------------------ whole-window fill
 
+namespace {
+
+// The band tables show their rows' selection colours once, at the end of a fill.
+class TableColourHold {
+public:
+    explicit TableColourHold(const TfmMain& m) {
+        for (int c = 0; c < EqChannelCount; ++c)
+            if (TMyPEQGain* t = eqnames::Table(m, c)) {
+                t->HoldColours(true);
+                FTables.push_back(t);
+            }
+    }
+    ~TableColourHold() {
+        for (TMyPEQGain* t : FTables)
+            t->HoldColours(false);
+    }
+    TableColourHold(const TableColourHold&) = delete;
+    TableColourHold& operator=(const TableColourHold&) = delete;
+
+private:
+    std::vector<TMyPEQGain*> FTables;
+};
+
+} // namespace
+
 bool TfmMain::MicsLinked() const {
     // Any word but 0 is shown, and edited, as linked.
     return UnitControl && UnitControl->GetMicLink() != 0;
@@ -321,6 +348,7 @@ void TfmMain::ApplyUnitParameters() {
         return;
     LUnitControl& model = *UnitControl;
     const LUnitControl::ImageHold hold(model);
+    const TableColourHold colours(*this);
     ClearEqSelection();
     try {
         SuppressScope suppress(*this);
