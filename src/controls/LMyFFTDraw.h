@@ -155,6 +155,8 @@ public:
     virtual void DblClick1();
     void DrawMouseCoord();
     void SetMouseNavigation(bool on) { FMouseNavigation = on; }
+    // The buttons held at the last mouse event the control received.
+    Qt::MouseButtons ButtonsHeld() const { return FButtonsHeld; }
     bool Panning() const { return FPanning; }
     bool Zooming() const { return FZooming; }
     bool RubberBanding() const { return FRubberBanding; }
@@ -384,6 +386,7 @@ protected:
     bool FPanning = false, FZooming = false, FRubberBanding = false, FRubberShown = false;
     QRect FRubberRect;
     bool FMouseNavigation = false;
+    Qt::MouseButtons FButtonsHeld;
 };
 
 // Pixel of a screen coordinate, truncated toward zero; non-finite and huge

@@ -115,6 +115,7 @@ void LMyFFTDraw::DrawMouseCoord() {
 
 void LMyFFTDraw::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
+    FButtonsHeld = event->buttons();
     if (FMouseNavigation)
         MouseDown1(event->button(), event->modifiers(), pos.x(), pos.y());
     else
@@ -123,6 +124,7 @@ void LMyFFTDraw::mousePressEvent(QMouseEvent* event) {
 
 void LMyFFTDraw::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
+    FButtonsHeld = event->buttons();
     if (FMouseNavigation)
         MouseMove1(event->modifiers(), pos.x(), pos.y());
     else
@@ -131,6 +133,7 @@ void LMyFFTDraw::mouseMoveEvent(QMouseEvent* event) {
 
 void LMyFFTDraw::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
+    FButtonsHeld = event->buttons();
     if (FMouseNavigation)
         MouseUp1(event->button(), event->modifiers(), pos.x(), pos.y());
     else

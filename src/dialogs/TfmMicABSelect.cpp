@@ -20,6 +20,9 @@ void TfmMicABSelect::FormShow() {
 
 void TfmMicABSelect::btnOKClick() {
     if (fmMain) {
+        // The copy goes from the microphone the window was opened for, not
+        // from whatever the main window's mode became while it was up.
+        fmMain->MicABMode = SourceMic;
         fmMain->ApplyMicABMode(TargetMode, true);
         if (TargetMode == 2)
             if (auto* b = fmMain->Find<LBmpButton>("rzbMenuInA"))

@@ -38,10 +38,11 @@ bool LTransferChain::StorePreset(int slot, std::span<const std::uint8_t> name) {
     if (!FHost.IsOnline() || !model || slot < 0 || slot >= UserSlots)
         return false;
     // What the store changes ahead of the unit's answer, to put back if it never comes.
-    const bool wasSaved = model->IsPresetSaved(slot);
-    std::array<std::uint8_t, LUnitControl::PresetNameLength> oldName{};
-    std::copy_n(model->GetPresetName(), oldName.size(), oldName.begin());
-    const int oldPreset = FHost.CurrentPreset();
+    StorePutBack back;
+    back.slot = slot;
+    back.wasSaved = model->IsPresetSaved(slot);
+    std::copy_n(model->GetPresetName(), back.name.size(), back.name.begin());
+    back.preset = FHost.CurrentPreset();
 
     FState = StoreName;
     FHost.StopLevels();
@@ -50,26 +51,33 @@ bool LTransferChain::StorePreset(int slot, std::span<const std::uint8_t> name) {
     model->SetPresetName(name.first(std::min<std::size_t>(name.size(), LUnitControl::PresetNameLength)));
     FHost.ShowPresetLabels(slot + 1, {model->GetPresetName(), LUnitControl::PresetNameLength});
     FHost.SetLinkTimeout(LongTimeout);
+    FStoreDone = false;
+    FPutBack = back;
     Send(CM_MCS_PRESETNAME(Address(), model->Image()), true);
 
-    FStoreDone = false;
+    // A store cut short is put back where its chain ends (the link going), so
+    // nothing here may touch the model: a newer connection may have filled it
+    // while the window was up.
     FHost.ShowProgress("SID_STORE_PRESET", 2, true);
-    if (FStoreDone)
-        return true;
+    return FStoreDone;
+}
 
-    // The model may have been replaced while the window was up.
-    model = FHost.Model();
-    if (model) {
+void LTransferChain::PutBackStore() {
+    if (!FPutBack)
+        return;
+    static_assert(std::tuple_size_v<decltype(StorePutBack::name)> == LUnitControl::PresetNameLength);
+    const StorePutBack back = *FPutBack;
+    FPutBack.reset();
+    if (LUnitControl* model = FHost.Model()) {
         std::array<std::uint8_t, LUnitControl::PresetSlotCount> flags{};
         for (int i = 0; i < LUnitControl::PresetSlotCount; ++i)
             flags[i] = model->IsPresetSaved(i) ? 0xFF : 0;
-        flags[slot] = wasSaved ? 0xFF : 0;
+        flags[back.slot] = back.wasSaved ? 0xFF : 0;
         model->SetPresetFlags(flags);
-        model->SetPresetName(oldName);
+        model->SetPresetName(back.name);
     }
-    FHost.SetCurrentPreset(oldPreset);
-    FHost.ShowPresetLabels(oldPreset, oldName);
-    return false;
+    FHost.SetCurrentPreset(back.preset);
+    FHost.ShowPresetLabels(back.preset, back.name);
 }
 
 void LTransferChain::RecallPreset(int preset) {
@@ -275,6 +283,7 @@ void LTransferChain::OnAckReply() {
     case StoreSent:
         FState = None;
         FStoreDone = true;
+        FPutBack.reset();
         FHost.StartPolling();
         FHost.SetProgressPosition(FHost.ProgressMax());
         FHost.CloseProgress();
@@ -290,6 +299,7 @@ void LTransferChain::OnAckReply() {
 }
 
 void LTransferChain::EndChains() {
+    PutBackStore();
     FState = None;
     FAckPending = false;
     FUploading = false;

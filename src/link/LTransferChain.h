@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -77,8 +78,9 @@ public:
 
     // Store the current settings as user preset slot + 1 under a 7-byte
     // name. True once the unit has acknowledged the store; false offline,
-    // or when the link went before the end (the model and labels are then
-    // put back as they were).
+    // or when the chain ended before that: the link going (or a reply the
+    // chain cannot use) puts the model and labels back as they were, at
+    // once, before any new connection can start.
     bool StorePreset(int slot, std::span<const std::uint8_t> name);
     void RecallPreset(int preset);
     void UploadUnit();
@@ -119,6 +121,16 @@ private:
     void GiveUp();
     void EndChains();
     void SendDownloadBlock(int preset, int block, int offset, int count);
+    void PutBackStore();
+
+    // What a store not yet acknowledged has changed.
+    struct StorePutBack {
+        int slot = 0;
+        bool wasSaved = false;
+        std::array<std::uint8_t, 7> name{};
+        int preset = 0;
+    };
+    std::optional<StorePutBack> FPutBack;
 
     ITransferHost& FHost;
     int& FState;

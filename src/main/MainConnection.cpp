@@ -196,6 +196,8 @@ void TfmMain::DropLinks() {
     Online = 0;
     Linked = 0;
     ReadStep.reset();
+    // A store cut short is put back now, before the next connection fills the model.
+    TransfersLinkLost();
 }
 
 bool TfmMain::TakeReadStep(const LCmd& reply) {
@@ -413,6 +415,8 @@ void TfmMain::Disconnect() {
     Online = 0;
     Linked = 0;
     ReadStep.reset();
+    // A drag or hold under way ends with its link: its value goes to the model.
+    EndInteraction();
     TransfersLinkLost();
     // Nothing of the handshake may show up after the link is gone.
     StopTimer(Find<QTimer>("tmProcessShow"));

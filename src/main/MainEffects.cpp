@@ -337,17 +337,33 @@ void TfmMain::rzbEchoType1Click(QObject* Sender) {
 
 // ------------------------------------------------------------------ hold-to-send
 
-void TfmMain::HoldSliderDown(bool mouse) {
+void TfmMain::HoldSliderDown(QObject* Sender, bool mouse) {
+    auto* s = qobject_cast<LSlider*>(Sender);
+    // A hold moving to another slider ends the first one's hold with its value.
+    if (FHeldSlider && FHeldSlider != s)
+        EndSliderHold();
     (mouse ? SliderMouseHeld : SliderKeyHeld) = 1;
+    FHeldSlider = s;
 }
 
 void TfmMain::HoldSliderUp(QObject* Sender, bool mouse) {
     (mouse ? SliderMouseHeld : SliderKeyHeld) = 0;
-    auto* s = qobject_cast<LSlider*>(Sender);
+    // A release of a hold that already ended (the window was left first)
+    // sends nothing again; the other of key and button may still hold it.
+    if (SliderKeyHeld || SliderMouseHeld || !FHeldSlider || FHeldSlider != Sender)
+        return;
+    EndSliderHold();
+}
+
+void TfmMain::EndSliderHold() {
+    SliderKeyHeld = 0;
+    SliderMouseHeld = 0;
+    LSlider* s = FHeldSlider;
+    FHeldSlider = nullptr;
     if (!s)
         return;
-    // The family's first handler with the released slider: its value goes
-    // out once, moved or not.
+    // The family's first handler with the released slider: the value it
+    // shows goes out once, moved or not.
     const QString n = s->objectName();
     if (n == "isRvbPreDelay")
         isRvbPreDelayChange(s);

@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace eqnames;
 
 void TfmMain::EnableEqTimer(const char* name) {
@@ -76,6 +78,8 @@ void TfmMain::rzbEq1InAClick(QObject* Sender) {
     const int band = ControlTag(button);
     if (!ValidChannel(c))
         return;
+    // Edits still waiting for their tick go to the band they were made on.
+    FlushEqEdits();
     TMyPEQGain* table = Table(*this, c);
     LLabel* hint = HintLabel(*this, c);
     if (!table || !hint)
@@ -101,6 +105,7 @@ void TfmMain::peqPeqInAEditMouseDown(TMyPEQGain* Sender, Qt::MouseButton, Qt::Ke
     const int c = ControlTag(Sender);
     if (!ValidChannel(c))
         return;
+    FlushEqEdits();
     const int band = Sender->GetNowIndex();
     LBmpButton* button = BandButton(*this, c, band);
     LLabel* hint = HintLabel(*this, c);
@@ -127,8 +132,9 @@ void TfmMain::peqPeqInAPeqTypeMouseWheel(QObject*, bool& Handled) {
 }
 
 void TfmMain::peqPeqInAChange(TMyPEQGain* Sender) {
-    // A drag stores and draws its band itself; a fill only shows the model.
-    if (FSelectedHandle != -1 || !Sender || !UnitControl || UnitControl->ImageHeld())
+    // A drag stores and draws its band itself; a fill only shows the model;
+    // every other edit goes on.
+    if (FDragWriting || !Sender || !UnitControl || UnitControl->ImageHeld())
         return;
     const int band = Sender->GetNowIndex();
     const int c = ControlTag(Sender);
@@ -226,11 +232,8 @@ void TfmMain::isEqFreqInAChange(QObject* Sender) {
     if (!text || !Table(*this, c))
         return;
     const float freq = static_cast<float>(IndexToFreq(slider->Position()));
-    FPendingEq.Kind = 0;
-    FPendingEq.Freq = freq;
     text(EqFreqText(freq));
-    EnableEqTimer("tmEqCurve");
-    FPendingEq.Channel = c;
+    PendEqEdit(c, 0, freq, 0, 0);
 }
 
 void TfmMain::isEqBwInAChange(QObject* Sender) {
@@ -245,11 +248,8 @@ void TfmMain::isEqBwInAChange(QObject* Sender) {
     if (RowType(*table, table->GetNowIndex()) != BandPeak && slider->Position() > EqShelfQMaxIndex)
         slider->SetPosition(EqShelfQMaxIndex); // runs this handler again with the cap
     const int p = slider->Position();
-    FPendingEq.Kind = 1;
-    FPendingEq.Q = p;
     text(EqQText(p));
-    EnableEqTimer("tmEqCurve");
-    FPendingEq.Channel = c;
+    PendEqEdit(c, 1, 0, p, 0);
 }
 
 void TfmMain::isEqGainInAChange(QObject* Sender) {
@@ -261,37 +261,69 @@ void TfmMain::isEqGainInAChange(QObject* Sender) {
     if (!text || !Table(*this, c))
         return;
     const int p = slider->Position();
-    FPendingEq.Kind = 2;
-    FPendingEq.Gain = IndexToGain(p);
     text(EqGainText(p));
+    PendEqEdit(c, 2, 0, 0, IndexToGain(p));
+}
+
+void TfmMain::PendEqEdit(int c, int kind, float freq, double q, double gain) {
+    TMyPEQGain* table = Table(*this, c);
+    // With no band selected an edit has no band to go to.
+    if (!table || FEqNoBand[std::size_t(c)])
+        return;
+    // The band is the one selected now: a click on another band before the
+    // tick must not carry this edit over to it.
+    const int band = table->GetNowIndex();
+    auto same = [&](const TEqPendingEdit& e) { return e.Channel == c && e.Band == band && e.Kind == kind; };
+    auto it = std::find_if(FPendingEq.begin(), FPendingEq.end(), same);
+    if (it == FPendingEq.end()) {
+        FPendingEq.emplace_back();
+        it = FPendingEq.end() - 1;
+        it->Channel = c;
+        it->Band = band;
+        it->Kind = kind;
+    }
+    // For one field of one band the last value wins; nothing else is replaced.
+    it->Freq = freq;
+    it->Q = q;
+    it->Gain = gain;
     EnableEqTimer("tmEqCurve");
-    FPendingEq.Channel = c;
 }
 
 void TfmMain::tmEqCurveTimer() {
     if (auto* t = Find<QTimer>("tmEqCurve"))
         t->stop();
-    const int c = FPendingEq.Channel;
-    if (!ValidChannel(c))
-        return;
-    TMyPEQGain* table = Table(*this, c);
-    // With no band selected an edit has no band to go to.
-    if (!table || FEqNoBand[std::size_t(c)])
-        return;
-    const int band = table->GetNowIndex();
-    switch (FPendingEq.Kind) {
-    case 0:
-        table->SetFreqValue(band, FPendingEq.Freq);
-        break;
-    case 1:
-        table->SetQValue(band, FPendingEq.Q);
-        break;
-    case 2:
-        table->SetGainValue(band, FPendingEq.Gain);
-        break;
-    default:
-        break;
+    // Taken first: an edit pended while these are applied waits for the
+    // next tick instead of changing the list under the loop.
+    const std::vector<TEqPendingEdit> edits = std::move(FPendingEq);
+    FPendingEq.clear();
+    for (const TEqPendingEdit& e : edits) {
+        if (!ValidChannel(e.Channel))
+            continue;
+        TMyPEQGain* table = Table(*this, e.Channel);
+        if (!table || e.Band < 0 || e.Band >= table->GetChannelNumber())
+            continue;
+        // The table's change works on its current row.
+        if (table->GetNowIndex() != e.Band)
+            table->SetNowIndex(e.Band);
+        switch (e.Kind) {
+        case 0:
+            table->SetFreqValue(e.Band, e.Freq);
+            break;
+        case 1:
+            table->SetQValue(e.Band, e.Q);
+            break;
+        case 2:
+            table->SetGainValue(e.Band, e.Gain);
+            break;
+        default:
+            break;
+        }
     }
+}
+
+void TfmMain::FlushEqEdits() {
+    if (!FPendingEq.empty())
+        tmEqCurveTimer();
 }
 
 void TfmMain::cvdEqFreqInAKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers) {

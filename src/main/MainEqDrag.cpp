@@ -68,7 +68,8 @@ void SetBoxColor(LValueBox* box, const QColor& colour) {
 
 void TfmMain::fftDrawInAMouseDown(LMyFFTDraw* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers, int X,
                                   int Y) {
-    FSelectedHandle = -1;
+    // A press ends a drag whose release never came.
+    EndEqDrag();
     FLastHandle = -1;
     if (!Sender)
         return;
@@ -85,6 +86,7 @@ void TfmMain::fftDrawInAMouseDown(LMyFFTDraw* Sender, Qt::MouseButton Button, Qt
                 continue;
             FSelectedHandle = p;
             FLastHandle = p;
+            FDragGraph = Sender;
             LBmpButton* button = BandButton(*this, c, p);
             // A cut handle within reach wins over any band.
             if (p >= CutLowSlot || !button)
@@ -119,6 +121,14 @@ void TfmMain::fftDrawInAMouseMove(LMyFFTDraw* Sender, Qt::KeyboardModifiers, int
     TMyPEQGain* table = Table(*this, c);
     if (!table)
         return;
+    if (FSelectedHandle != -1) {
+        // Only the graph the marker was grabbed on drags it, and only while
+        // the button is held: a release that went elsewhere ends the drag.
+        if (Sender != FDragGraph)
+            return;
+        if (!(Sender->ButtonsHeld() & Qt::LeftButton))
+            EndEqDrag();
+    }
     if (FSelectedHandle == -1) {
         const int dpi = EqScreenDpi > 0 ? EqScreenDpi : logicalDpiX();
         const double scale = dpi == 96 ? 1.5 : 1.0;
@@ -156,8 +166,12 @@ void TfmMain::fftDrawInAMouseMove(LMyFFTDraw* Sender, Qt::KeyboardModifiers, int
             f = IndexToFreq(SubwooferBandFreqMaxIndex);
         const double q = table->GetQValue(b);
         const int type = RowType(*table, b);
+        // The drag stores and draws the band itself.
+        FDragWriting = true;
         table->SetFreqValue(b, f);
         table->SetGainValue(b, gain);
+        FDragWriting = false;
+        FDragMoved = true;
         button->SetDown(true);
         const bool bypass = table->GetBypassValue(b);
         EnableEqTimer("tmMouseEqCurve");
@@ -182,6 +196,7 @@ void TfmMain::fftDrawInAMouseMove(LMyFFTDraw* Sender, Qt::KeyboardModifiers, int
 
     if (c == SubwooferChannel && FreqToIndex(f) > SubwooferCutFreqMaxIndex)
         f = IndexToFreq(SubwooferCutFreqMaxIndex);
+    FDragMoved = true;
     const QString s = EqChannelSuffix(c);
     LValueBox* box = nullptr;
     if (FSelectedHandle == CutLowSlot) {
@@ -230,15 +245,43 @@ void TfmMain::fftDrawInAMouseMove(LMyFFTDraw* Sender, Qt::KeyboardModifiers, int
 }
 
 void TfmMain::fftDrawInAMouseUp(LMyFFTDraw* Sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-    if (Sender) {
-        const int c = Sender->Tag();
-        if (c <= 2 || c == SubwooferChannel) {
-            const QString s = EqChannelSuffix(c);
-            for (const QString& n : {"cvdLowCutFreq" + s, "cvdHighCutFreq" + s})
-                SetBoxColor(Find<LValueBox>(n), QColor());
-        }
+    if (Sender)
+        ResetCutBoxColours(Sender->Tag());
+    EndEqDrag();
+}
+
+void TfmMain::ResetCutBoxColours(int c) {
+    if (c <= 2 || c == SubwooferChannel) {
+        const QString s = EqChannelSuffix(c);
+        for (const QString& n : {"cvdLowCutFreq" + s, "cvdHighCutFreq" + s})
+            SetBoxColor(Find<LValueBox>(n), QColor());
     }
+}
+
+void TfmMain::EndEqDrag() {
+    const int handle = FSelectedHandle;
+    const bool moved = FDragMoved;
+    LMyFFTDraw* graph = FDragGraph;
     FSelectedHandle = -1;
+    FDragGraph = nullptr;
+    FDragMoved = false;
+    if (handle == -1 || !graph)
+        return;
+    const int c = graph->Tag();
+    if (!ValidChannel(c))
+        return;
+    ResetCutBoxColours(c);
+    if (!moved || !UnitControl)
+        return;
+    // Every move went out unforced, so a busy link may have merged the last
+    // one away: the value the drag leaves goes out once more, forced.
+    if (handle < CutLowSlot)
+        UnitControl->SetPeqForced(c, handle, UnitControl->GetPeqBand(c, handle),
+                                  UnitControl->GetPeqBypass(c, handle));
+    else if (handle == CutLowSlot)
+        UnitControl->SetHighPassForced(c, UnitControl->GetHighPass(c));
+    else
+        UnitControl->SetLowPassForced(c, UnitControl->GetLowPass(c));
 }
 
 void TfmMain::tmMouseEqCurveTimer() {

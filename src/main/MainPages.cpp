@@ -85,6 +85,8 @@ void TfmMain::rzbMenuInAClick(QObject* Sender) {
     // A page that cannot be found leaves everything as it is.
     if (from.isEmpty() || to.isEmpty() || !oldButton || !oldGraph || !oldParam || !newGraph || !newParam)
         return;
+    // What the operator holds on the page that goes ends with it.
+    EndInteraction();
     oldButton->SetCaptionColor(PageWhite);
     button->SetCaptionColor(PageGreen);
     newParam->raise();

@@ -159,10 +159,10 @@ void TfmMain::BindStripHandlers() {
     button("rzbEchoType2", &TfmMain::rzbEchoType1Click);
     for (const char* n : HoldSliders)
         if (auto* s = Find<LSlider>(n)) {
-            s->OnKeyDown = [this](QObject*, int&, Qt::KeyboardModifiers) { HoldSliderDown(false); };
+            s->OnKeyDown = [this](QObject* o, int&, Qt::KeyboardModifiers) { HoldSliderDown(o, false); };
             s->OnKeyUp = [this](QObject* o, int&, Qt::KeyboardModifiers) { HoldSliderUp(o, false); };
-            s->OnMouseDown = [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-                HoldSliderDown(true);
+            s->OnMouseDown = [this](QObject* o, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+                HoldSliderDown(o, true);
             };
             s->OnMouseUp = [this](QObject* o, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
                 HoldSliderUp(o, true);
@@ -187,22 +187,22 @@ void TfmMain::BindStripHandlers() {
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    // A release that never reaches a held slider (the focus or the window
-    // went elsewhere) would hold every delay-type slider's sending for good:
-    // leaving the slider counts as the release. A lost release of a limit
-    // button likewise stops its repeat with the window.
-    const bool left = (type == QEvent::FocusOut && watched != this) ||
-                      (type == QEvent::WindowDeactivate && watched == this);
-    if (left) {
-        if (watched == this)
-            StopLimitRepeat();
-        if (SliderKeyHeld || SliderMouseHeld) {
-            const bool mouse = SliderMouseHeld != 0;
-            SliderKeyHeld = 0;
-            SliderMouseHeld = 0;
-            if (watched != this)
-                HoldSliderUp(watched, mouse);
-        }
+    if (watched == this) {
+        // The window left, or blocked by a modal window: a release the
+        // operator makes now reaches nothing here, so every hold, drag and
+        // repeat ends at once.
+        if (type == QEvent::WindowDeactivate || type == QEvent::WindowBlocked)
+            EndInteraction();
+    } else if (type == QEvent::FocusOut && watched == FHeldSlider) {
+        // Leaving the held slider counts as its release.
+        EndSliderHold();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TfmMain::EndInteraction() {
+    EndEqDrag();
+    EndSliderHold();
+    StopLimitRepeat();
+    FlushEqEdits();
 }

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class QScrollArea;
 class QTimer;
@@ -192,8 +194,15 @@ public:
     void rzbEchoType1Click(QObject* Sender);
     // Hold-to-send: a key or mouse button down on a delay-type slider
     // holds its sending; the release sends the value once.
-    void HoldSliderDown(bool mouse);
+    void HoldSliderDown(QObject* Sender, bool mouse);
     void HoldSliderUp(QObject* Sender, bool mouse);
+    // Ends a hold by any way out: the slider's value is sent once.
+    void EndSliderHold();
+    // Ends every interaction under way (a drag on a graph, a held slider, a
+    // limit button's repeat) and applies the EQ edits still waiting for their
+    // tick: the window is left, a modal window opens, the link goes or the
+    // page changes.
+    void EndInteraction();
     // Key shift, exciter and enhancer, microphone link, Hi mode.
     void rzsKeyShiftSubInCClick(QObject* Sender);
     void rzsExciterSetupInAClick(QObject* Sender);
@@ -204,6 +213,8 @@ public:
     void vrbHiModeManualClick(QObject* Sender);
     std::uint8_t SliderKeyHeld = 0;
     std::uint8_t SliderMouseHeld = 0;
+    // The slider a key or button holds.
+    QPointer<LSlider> FHeldSlider;
     // What the fills and handlers above share.
     void BindStripHandlers();
     bool FillInputStrip(int channel, bool withGate, bool gateOnly = false);
@@ -274,9 +285,17 @@ public:
     void fftDrawInAMouseUp(LMyFFTDraw* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
                            int Y);
     void tmMouseEqCurveTimer();
+    // Ends a drag by any way out; a drag that moved sends its value once more.
+    void EndEqDrag();
+    void ResetCutBoxColours(int channel);
     // The grabbed marker: -1 none, 0..31 a band, 32 the low cut, 33 the high cut.
     int FSelectedHandle = -1;
     int FLastHandle = -1;
+    // The graph the marker was grabbed on; whether the drag moved it.
+    QPointer<LMyFFTDraw> FDragGraph;
+    bool FDragMoved = false;
+    // The drag's own writes into its band table.
+    bool FDragWriting = false;
     // What a deferred redraw applies. Each of the three timers has its own
     // record, so that two redraws pending at once never read each other's.
     struct TEqPendingEdit {
@@ -290,7 +309,12 @@ public:
         int Bypass = 0;
         int Slope = 0;
     };
-    TEqPendingEdit FPendingEq;    // tmEqCurve
+    // tmEqCurve: the slider and key edits waiting for the tick, one per
+    // field of a band, in the order they were first made.
+    std::vector<TEqPendingEdit> FPendingEq;
+    void PendEqEdit(int channel, int kind, float freq, double q, double gain);
+    // Applies the waiting edits now, ahead of their tick.
+    void FlushEqEdits();
     TEqPendingEdit FPendingMouse; // tmMouseEqCurve
     TEqPendingEdit FPendingHpLp;  // tmHpLpCurve
     // Screen resolution for the hover reach; 0 asks the window.

@@ -324,6 +324,9 @@ void LSlider::mousePressEvent(QMouseEvent* e) {
 }
 
 void LSlider::mouseMoveEvent(QMouseEvent* e) {
+    // A release that went elsewhere (a modal window took the pointer) ends the drag.
+    if (FDragging && !(e->buttons() & Qt::LeftButton))
+        FDragging = false;
     if (FDragging)
         SetPosition(PositionAt(e->position()));
 }

@@ -193,6 +193,12 @@ void LUnitControl::SetLowPass(int channel, const PeqBand& record) {
     Send(CM_MCS_LOW_PASS(Address(), static_cast<std::uint8_t>(channel), record.freq, record.type), false);
 }
 
+void LUnitControl::SetLowPassForced(int channel, const PeqBand& record) {
+    if (int at = LowPassOffset(image_.CurrentBank(), channel); at >= 0)
+        image_.SetBandAt(at, record);
+    Send(CM_MCS_LOW_PASS(Address(), static_cast<std::uint8_t>(channel), record.freq, record.type), true);
+}
+
 void LUnitControl::SetBal(int channel, int source, std::uint16_t value) {
     if (ImageHeld())
         return;

@@ -82,6 +82,7 @@ public:
     void SetHighPass(int channel, const PeqBand& record);
     void SetHighPassForced(int channel, const PeqBand& record);
     void SetLowPass(int channel, const PeqBand& record);
+    void SetLowPassForced(int channel, const PeqBand& record);
     void SetBal(int channel, int source, std::uint16_t value);
     void SetDelay(int item, int samples);
     void SetAgc(std::uint16_t value);

@@ -12,6 +12,7 @@
 #include "platform/ControlsPresenter.h"
 #include "protocol/Commands.h"
 #include "protocol/Constants.h"
+#include "support/ModalLoops.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -27,15 +28,8 @@ struct SentCommand {
     bool force;
 };
 
-struct EqRecordingPresenter : LPresenter {
-    QStringList modal;
-    std::function<int(QWidget*)> onModal;
-    int ShowModal(QWidget* w) override {
-        modal << w->objectName();
-        return onModal ? onModal(w) : 0;
-    }
-    void Show(QWidget*) override {}
-};
+// Modal windows run in real nested loops; onModal is the operator inside one.
+using EqRecordingPresenter = NestedModalPresenter;
 
 inline QApplication& EqTestApp() {
     static int argc = 1;

@@ -124,15 +124,17 @@ TEST_F(EqTest, SliderBurstStoresAndSendsTheLastValueOnce) {
     EXPECT_EQ(fmMain->UnitControl->GetPeqBand(3, 2).gain, 150);
     EXPECT_DOUBLE_EQ(PlotOf(3).Filter(2)->Gain, 3.0) << "the curve follows the table";
 
-    // A move of another kind before the tick replaces the pending one.
+    // A move of another kind before the tick is an edit of its own: both
+    // reach the band, the model and the unit.
     sent.clear();
     fmMain->Find<LSlider>("isEqFreqOut1")->SetPosition(100);
     gain->SetPosition(110);
     ASSERT_TRUE(RunTimer("tmEqCurve"));
     peq = OfCode(MCS_PEQ);
-    ASSERT_EQ(peq.size(), 1u);
-    EXPECT_EQ(PeqOf(peq[0]).gain, 110);
-    EXPECT_NE(PeqOf(peq[0]).freq, 100);
+    ASSERT_FALSE(peq.empty());
+    EXPECT_EQ(PeqOf(peq.back()).gain, 110);
+    EXPECT_EQ(PeqOf(peq.back()).freq, 100);
+    EXPECT_EQ(fmMain->UnitControl->GetPeqBand(3, 2), PeqOf(peq.back()));
 }
 
 TEST_F(EqTest, KeysOnTheFrequencyBoxStepTheSliders) {

@@ -630,11 +630,12 @@ TEST_F(StripHandlerTest, MicrophoneLinkingCopiesThroughTheConfirmation) {
     SetWord(456, 77);
     SetWord(460, 1);
     presenter.onModal = [&](QWidget*) {
+        M().MicABMode = 0; // as a fill while the window is up leaves it
         fmMicABSelect->btnOK->Click();
         return 1;
     };
     C<LPowerButton>("vrbMicAandB").Click();
-    EXPECT_EQ(sent, std::vector<SentFrame>{Frame(71, {1}, true)});
+    EXPECT_EQ(sent, std::vector<SentFrame>{Frame(71, {1}, true)}) << "copied from the page it was asked on";
     EXPECT_EQ(Word(1554), 1);
     EXPECT_EQ(Word(224), 77);
     EXPECT_EQ(Pos("isGainInA"), 77);

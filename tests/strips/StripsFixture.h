@@ -5,6 +5,7 @@
 #include "main/MainWindows.h"
 #include "main/TfmMain.h"
 #include "platform/ControlsPresenter.h"
+#include "support/ModalLoops.h"
 
 #include <QApplication>
 #include <QString>
@@ -50,15 +51,8 @@ inline std::vector<int> Words(std::initializer_list<int> prefixBytes, std::initi
     return out;
 }
 
-struct StripsPresenter : LPresenter {
-    QStringList modal;
-    std::function<int(QWidget*)> onModal;
-    int ShowModal(QWidget* w) override {
-        modal << w->objectName();
-        return onModal ? onModal(w) : 0;
-    }
-    void Show(QWidget*) override {}
-};
+// Modal windows run in real nested loops; onModal is the operator inside one.
+using StripsPresenter = NestedModalPresenter;
 
 inline QApplication& StripsApp() {
     static int argc = 1;

@@ -161,10 +161,14 @@ TEST_P(FaultTable, EndsInAKnownState) {
         EXPECT_TRUE(WaitFor([] { return !fmMain->NetProc; }, 5000));
         break;
     case Action::Lock:
+        // The operator types and confirms inside the dialog's own loop.
+        presenter.When("fmLockSetup", [](QWidget*) {
+            fmLockSetup->edName->setText("1234");
+            fmLockSetup->edConfirm->setText("1234");
+            fmLockSetup->RzBmpButton1Click();
+            WaitFor([] { return !fmLockSetup->isVisible(); }, 10000);
+        });
         fmMain->LockSetupClick();
-        fmLockSetup->edName->setText("1234");
-        fmLockSetup->edConfirm->setText("1234");
-        fmLockSetup->RzBmpButton1Click();
         EXPECT_TRUE(WaitFor([] { return !fmMain->NetProc; }, 10000));
         break;
     }

@@ -9,6 +9,8 @@
 #include "platform/FilePresenter.h"
 #include "platform/LClientSocket.h"
 #include "protocol/UnitFile.h"
+#include "support/LiveWindow.h"
+#include "support/ModalLoops.h"
 #include "support/SimTransports.h"
 #include "support/SimUnit.h"
 
@@ -19,23 +21,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-// A modal progress window runs its own loop until its callers close it, as
-// the real one does; every other modal window is recorded and returns at once.
-struct ModalLoopPresenter : LPresenter {
-    QStringList modal;
-    int ShowModal(QWidget* w) override {
-        modal << w->objectName();
-        if (w != fmProcess)
-            return 0;
-        w->show();
-        QElapsedTimer t;
-        t.start();
-        while (w->isVisible() && t.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        return 0;
-    }
-    void Show(QWidget* w) override { w->show(); }
-};
+// Every modal window runs its own nested loop as in the program; the
+// progress window stays until its callers close it, the others are dismissed.
+using ModalLoopPresenter = NestedModalPresenter;
 
 struct FileChoices : LFilePresenter {
     QString open, save;
@@ -71,25 +59,6 @@ inline bool WriteOnePresetUnitFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) &&
            f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
-}
-
-// The network link to a unit on loopback, through the whole handshake.
-inline bool ConnectOverLoopback(SimTcpServer& server, int ms = 20000) {
-    fmMain->UnitIp = 0x7F000001;
-    fmMain->NetAddress = "127.0.0.1";
-    fmMain->NetPort = server.Port();
-    fmMain->AutoIp = false;
-    fmMain->DeviceAddress = 1;
-    fmMain->ActivateNetLink();
-    if (!WaitFor([] { return fmMain->ClientSocket->Connected(); }))
-        return false;
-    fmMain->ConnectNet();
-    return WaitFor(
-        [] {
-            return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
-                   !fmProcess->isVisible();
-        },
-        ms);
 }
 
 // The real main window and its windows, with a simulated unit behind a

@@ -1,0 +1,123 @@
+#include "support/LiveWindow.h"
+
+#include "dialogs/TfmNetwork.h"
+#include "dialogs/TfmProcess.h"
+#include "main/MainApplication.h"
+#include "main/MainWindows.h"
+#include "main/TfmMain.h"
+#include "platform/LClientSocket.h"
+#include "protocol/Commands.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace {
+
+void EnsureApp() {
+    if (qApp)
+        return;
+    static int argc = 1;
+    static char arg0[] = "test_live";
+    static char* argv[] = {arg0, nullptr};
+    auto* app = new QApplication(argc, argv);
+    PrepareApplication(*app);
+}
+
+} // namespace
+
+void LiveWindowTest::SetUp() {
+    EnsureApp();
+    SetPresenter(&presenter);
+    CreateWindows();
+    fmMain->Terminate = [] {};
+    if (auto* t = fmMain->Find<QTimer>("tmStartConnect"))
+        t->stop();
+    ASSERT_TRUE(server.Listen());
+}
+
+void LiveWindowTest::TearDown() {
+    fmMain->Disconnect();
+    DestroyWindows();
+    SetPresenter(nullptr);
+}
+
+bool LiveWindowTest::WaitFor(const std::function<bool()>& pred, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return pred();
+}
+
+bool ConnectOverLoopback(SimTcpServer& to, int ms) {
+    fmMain->UnitIp = 0x7F000001;
+    fmMain->NetAddress = "127.0.0.1";
+    fmMain->NetPort = to.Port();
+    fmMain->AutoIp = false;
+    fmMain->DeviceAddress = 1;
+    fmMain->ActivateNetLink();
+    if (!LiveWindowTest::WaitFor([] { return fmMain->ClientSocket->Connected(); }))
+        return false;
+    fmMain->ConnectNet();
+    return LiveWindowTest::WaitFor(
+        [] {
+            return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
+                   !fmProcess->isVisible();
+        },
+        ms);
+}
+
+namespace {
+bool Filled() {
+    return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() && !fmProcess->isVisible() &&
+           !(fmNetwork && fmNetwork->isVisible());
+}
+} // namespace
+
+bool LiveWindowTest::ConnectSerial() {
+    if (!pty.IsOpen() && !pty.Open())
+        return false;
+    fmMain->DeviceAddress = 1;
+    fmMain->SetComPortName("ttySIM0", pty.SlavePath());
+    fmMain->ConnectCom();
+    return WaitFor(Filled);
+}
+
+bool LiveWindowTest::SearchAgain() {
+    fmMain->UnitIp = 0x7F000001;
+    fmMain->NetAddress = "127.0.0.1";
+    fmMain->NetPort = server.Port();
+    fmMain->AutoIp = false;
+    if (!WaitFor([] { return fmNetwork->btnOK->isEnabled(); }))
+        return false;
+    fmNetwork->btnOK->Click();
+    return WaitFor(Filled);
+}
+
+void LiveWindowTest::Settle() {
+    // The level requests keep coming; two more taken by the unit mean that
+    // everything queued before them has reached it and been answered.
+    const int before = unit.CountReceived(MCS_ASK_LEVELS);
+    WaitFor([&] { return unit.CountReceived(MCS_ASK_LEVELS) >= before + 2; }, 5000);
+    QCoreApplication::processEvents();
+}
+
+std::vector<std::uint8_t> LiveWindowTest::ModelBytes(int offset, int count) {
+    const auto b = std::as_const(*fmMain->UnitControl).Image().Bytes();
+    return {b.begin() + offset, b.begin() + offset + count};
+}
+
+std::vector<std::uint8_t> LiveWindowTest::UnitBytes(int offset, int count) const {
+    const SimBytes b = unit.Image();
+    return {b.begin() + offset, b.begin() + offset + count};
+}
+
+std::vector<SimBytes> LiveWindowTest::Received(std::uint8_t code) const {
+    std::vector<SimBytes> out;
+    for (const SimFrame& f : unit.Received())
+        if (f.code == code)
+            out.push_back(f.payload);
+    return out;
+}
