@@ -327,6 +327,22 @@ private:
     std::vector<TMyPEQGain*> FTables;
 };
 
+// The window whose whole fill is running: it draws every graph at its end,
+// so the output fill inside it leaves its four graphs' curves to that
+// instead of computing them twice.
+const TfmMain* WholeFill = nullptr;
+
+class WholeFillScope {
+public:
+    explicit WholeFillScope(const TfmMain& m) : FOuter(WholeFill) { WholeFill = &m; }
+    ~WholeFillScope() { WholeFill = FOuter; }
+    WholeFillScope(const WholeFillScope&) = delete;
+    WholeFillScope& operator=(const WholeFillScope&) = delete;
+
+private:
+    const TfmMain* FOuter;
+};
+
 } // namespace
 
 bool TfmMain::MicsLinked() const {
@@ -349,6 +365,7 @@ void TfmMain::ApplyUnitParameters() {
     LUnitControl& model = *UnitControl;
     const LUnitControl::ImageHold hold(model);
     const TableColourHold colours(*this);
+    const WholeFillScope whole(*this);
     ClearEqSelection();
     try {
         SuppressScope suppress(*this);
@@ -527,8 +544,10 @@ void TfmMain::ApplyOutputParameters(LUnitControl* model) {
     } catch (const MissingControl&) {
         return;
     }
-    RedrawFillCurves({}, {"fftDrawOut1", "fftDrawOut2"}, {"fftDrawOut3"});
-    RedrawFillCurves({}, {"fftDrawOut4"}, {});
+    if (WholeFill != this) {
+        RedrawFillCurves({}, {"fftDrawOut1", "fftDrawOut2"}, {"fftDrawOut3"});
+        RedrawFillCurves({}, {"fftDrawOut4"}, {});
+    }
     SelectFirstEqBand();
     for (const char* p : {"rzgFftOut1", "rzgFftOut2", "rzgFftOut3", "rzgFftOut4"})
         if (auto* w = Find<QWidget>(p))
