@@ -310,16 +310,13 @@ void LTransferChain::EndChains() {
 }
 
 void LTransferChain::GiveUp() {
+    // A unit whose answers cannot be used is dropped: the window must not
+    // say "connected" beside a message that the link is broken, nor show the
+    // state from before a download that has already reset the unit.
     const bool unitChanged = FDownloading;
     EndChains();
-    if (unitChanged) {
-        FHost.ScheduleDisconnect();
-        FHost.ShowMessage("SID_INFO_ERROR_DOWNLAOD");
-        return;
-    }
-    FHost.StartPolling();
-    FHost.StartLevels();
-    FHost.ShowMessage("SID_LINK_BROKEN");
+    FHost.ScheduleDisconnect();
+    FHost.ShowMessage(unitChanged ? "SID_INFO_ERROR_DOWNLAOD" : "SID_LINK_BROKEN");
 }
 
 void LTransferChain::LinkLost() {

@@ -36,6 +36,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -122,6 +123,12 @@ private:
 } // namespace
 
 void ShowMainWindowFirst(LSplash* splash, const std::function<void()>& firstFrame) {
+    // The start-up connection opens windows made below; timers run while the
+    // first frame is awaited, so it waits until they exist.
+    QTimer* startConnect = fmMain->Find<QTimer>("tmStartConnect");
+    const bool connectDue = startConnect && startConnect->isActive();
+    if (connectDue)
+        startConnect->stop();
     {
         FirstPaint paint(fmMain);
         fmMain->show();
@@ -135,6 +142,8 @@ void ShowMainWindowFirst(LSplash* splash, const std::function<void()>& firstFram
     if (firstFrame)
         firstFrame();
     CreateSecondaryWindows();
+    if (connectDue)
+        startConnect->start();
     if (splash)
         splash->finish(fmMain);
 }

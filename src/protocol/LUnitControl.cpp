@@ -194,6 +194,8 @@ void LUnitControl::SetLowPass(int channel, const PeqBand& record) {
 }
 
 void LUnitControl::SetLowPassForced(int channel, const PeqBand& record) {
+    if (ImageHeld())
+        return;
     if (int at = LowPassOffset(image_.CurrentBank(), channel); at >= 0)
         image_.SetBandAt(at, record);
     Send(CM_MCS_LOW_PASS(Address(), static_cast<std::uint8_t>(channel), record.freq, record.type), true);

@@ -8,6 +8,7 @@
 #include "protocol/Constants.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -258,4 +259,26 @@ TEST_F(MainWindowTest, GraphAxisLabelsTakeTheWindowBorderColour) {
     ASSERT_EQ(graphs.size(), 12);
     for (const LMyFFTDraw* g : graphs)
         EXPECT_EQ(g->AxisLabelFont().Color, Theme::ActiveBorder) << g->objectName().toStdString();
+}
+
+// The start-up connection opens windows that are made only once the main
+// window's first frame is out: a first frame slower than its delay must not
+// lose the offer of a connection.
+TEST(StartUpOrder, ConnectionOfferWaitsForTheSecondaryWindows) {
+    TestApp();
+    RecordingPresenter presenter;
+    SetPresenter(&presenter);
+    CreateMainWindow();
+    fmMain->Terminate = [] {};
+    auto* start = fmMain->Find<QTimer>("tmStartConnect");
+    ASSERT_NE(start, nullptr);
+    start->setInterval(0); // due before any frame can be out
+    ShowMainWindowFirst(nullptr);
+    int offered = 0;
+    fmMain->OnStartConnect = [&] { ++offered; };
+    for (int i = 0; i < 10 && offered == 0; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(offered, 1);
+    DestroyWindows();
+    SetPresenter(nullptr);
 }

@@ -219,6 +219,13 @@ std::vector<Case> Cases() {
          49,
          {3, 80, 0, 8},
          false},
+        {"low pass Out3 forced",
+         {},
+         [lp](LUnitControl& m) { m.SetLowPassForced(5, lp); },
+         {B(942, 0, 80, 0, 8)},
+         49,
+         {5, 80, 0, 8},
+         true},
         {"balance bank A",
          {},
          [](LUnitControl& m) { m.SetBal(4, 1, 70); },
@@ -485,6 +492,27 @@ TEST(LUnitControlSetters, StoreAndSendByTable) {
 TEST(LUnitControlSetters, SuppressedStoresButSendsNothing) {
     for (const Case& c : Cases())
         RunCase(c, true);
+}
+
+// While the window shows the image, no setter stores or sends anything.
+TEST(LUnitControlSetters, HeldImageTakesNothing) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        RecordingHost host;
+        LUnitControl model(&host);
+        if (c.prepare) {
+            host.suppressed = true;
+            c.prepare(model);
+            host.suppressed = false;
+        }
+        const Bytes before = ImageBytes(model);
+        {
+            const LUnitControl::ImageHold hold(model);
+            c.call(model);
+        }
+        EXPECT_EQ(ImageBytes(model), before);
+        EXPECT_TRUE(host.sent.empty());
+    }
 }
 
 TEST(LUnitControlSetters, WithoutHostStillStores) {

@@ -87,11 +87,11 @@ const Row Rows[] = {
      }},
     {"UploadHeaderTooShort", nullptr,
      [](SimUnit& u) { u.AddFault(SimFault(SimFaultKind::ShortPayload, MCS_READ_EEPROM, 0, -1, 5)); },
-     Action::Upload, "SID_LINK_BROKEN", true,
+     Action::Upload, "SID_LINK_BROKEN", false,
      [](const SimUnit& u) { EXPECT_EQ(u.CountReceived(MCS_SELECT_PRESET), 0); }},
     {"UploadBlockWithoutItsNumber", nullptr,
      [](SimUnit& u) { u.AddFault(SimFault(SimFaultKind::ShortPayload, MCS_ASK_PRESET_BLOCK, 0, -1, 0)); },
-     Action::Upload, "SID_LINK_BROKEN", true,
+     Action::Upload, "SID_LINK_BROKEN", false,
      [](const SimUnit& u) { EXPECT_EQ(u.CountReceived(MCS_ASK_PRESET_BLOCK), 1); }},
     {"DownloadBlockWithoutItsNumberAfterTheReset", nullptr,
      [](SimUnit& u) { u.AddFault(SimFault(SimFaultKind::ShortPayload, MCS_DOWNLOAD, 0, -1, 0)); },
@@ -153,6 +153,7 @@ TEST_P(FaultTable, EndsInAKnownState) {
         fmMain->UploadClick(nullptr);
         EXPECT_FALSE(QFile::exists(files.save));
         EXPECT_EQ(ModelImage(), before);
+        EXPECT_TRUE(WaitFor([] { return !fmMain->NetProc; }, 5000));
         break;
     case Action::Download:
         files.open = dir.filePath("in.unt");

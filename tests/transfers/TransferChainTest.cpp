@@ -282,11 +282,11 @@ TEST(TransferChain, ShortRepliesEndTheChainWithAMessage) {
         };
         h.chain.UploadUnit();
         EXPECT_FALSE(h.progressVisible) << int(c.code);
-        EXPECT_TRUE(h.levelsOn);
         EXPECT_EQ(h.unitFileWrites, 0);
         EXPECT_EQ(h.transferState, 0);
         EXPECT_EQ(h.messages, (std::vector<std::string>{"SID_LINK_BROKEN"}));
-        EXPECT_EQ(h.disconnects, 0);
+        // The message says the link is broken: the window must not stay connected.
+        EXPECT_EQ(h.disconnects, 1);
     }
     // A download block reply without its block number.
     ChainHost d;
