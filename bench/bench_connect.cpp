@@ -147,6 +147,12 @@ void BM_ConnectToFilledWindow(benchmark::State& state) {
         const double took = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(took);
         editor += took;
+        // The connect dialog closes itself 100 ms after the unit identified
+        // itself, unless by then the flag below says the link is gone: it
+        // then takes down whatever link is open. An operator's disconnect
+        // comes later than that; an iteration here is shorter, so the close
+        // runs out first, or it ends the next iteration's handshake.
+        WaitFor([] { return !fmNetwork->tmConnect->Enabled(); }, 2000);
         fmMain->Disconnect();
         fmNetwork->ConnectedFlag = 0;
         WaitFor([&] { return host.ClientCount() == 0; }, 2000);

@@ -502,8 +502,33 @@ void TMyPEQGain::SetColor(int row, const QColor& colour) {
         return;
     EnsureRows(row + 1);
     Row& r = FRows[std::size_t(row)];
+    if (FColourHolds > 0) {
+        r.heldText = colour;
+        return;
+    }
     for (QLineEdit* e : {r.freq, r.q, r.gain})
         SetRole(e, QPalette::Text, colour);
+}
+
+void TMyPEQGain::HoldColours(bool hold) {
+    if (hold) {
+        ++FColourHolds;
+        return;
+    }
+    if (FColourHolds > 0 && --FColourHolds == 0)
+        ShowHeldColours();
+}
+
+void TMyPEQGain::ShowHeldColours() {
+    for (int i = 0; i < FBuilt; ++i) {
+        Row& r = FRows[std::size_t(i)];
+        if (!r.heldText)
+            continue;
+        const QColor colour = *r.heldText;
+        r.heldText.reset();
+        for (QLineEdit* e : {r.freq, r.q, r.gain})
+            SetRole(e, QPalette::Text, colour);
+    }
 }
 
 void TMyPEQGain::SetEqParamValue(int row, double frequency, double qIndex, double gain, int type,
@@ -662,6 +687,8 @@ void TMyPEQGain::SetLabelColor(const QColor& c) {
 void TMyPEQGain::SetEditBackColor(const QColor& c) {
     if (c == FEditBackColor)
         return;
+    // It reads the rows' text colours: they are shown first.
+    ShowHeldColours();
     const QColor oldNormal = FNormalTextColor;
     FEditBackColor = c;
     FNormalTextColor = TextOn(c);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -62,6 +63,10 @@ public:
     int GetChannelNumber() const { return FChannelNumber; }
     void SetChannelNumber(int rows);
     void SetColor(int row, const QColor& colour);
+    // While held (holds nest), SetColor only notes each row's text colour;
+    // the last release shows the last one noted. A fill clears and sets the
+    // selection on its way, which would recolour the same rows back and forth.
+    void HoldColours(bool hold);
     virtual void Change();
     void RePaint();
 
@@ -121,10 +126,12 @@ private:
         int gainPos = 0;
         int qPos = 0;
         std::uint8_t bypassFlag = 0;
-        QColor shownBypassBack; // what the button was last given
+        QColor shownBypassBack;         // what the button was last given
+        std::optional<QColor> heldText; // noted by SetColor while held
     };
 
     void BuildRows();
+    void ShowHeldColours();
     void BuildRow(int row);
     // Rows 0..count-1 exist as widgets afterwards; they are made in order.
     void EnsureRows(int count) const;
@@ -159,6 +166,7 @@ private:
     int FLaidOutWidth = 490;
     int FLaidOutHeight = 420;
     int FNowIndex = 0;
+    int FColourHolds = 0;
     int FPreviousIndex = 0;
     QColor FNormalTextColor;
 };

@@ -4,6 +4,8 @@
 #include "eq/Plot.h"
 #include "protocol/Constants.h"
 
+#include <utility>
+
 const float ButterworthCoefTable[9][5] = {
     {0, 0, 0, 0, 0},
     {1.0f, 0, 0, 0, 0},
@@ -119,12 +121,19 @@ void BuildCutFilter(Plot& plot, bool isLowCut, int slopeCode, double freq, int f
         // The total slot describes the filter by its last section; its curve
         // is the sum of all the sections.
         t->SetWithCoefficients(SectionGain, freq, SectionQ, lastType, lastA, lastB);
+        // Summed from 0.0 in section order; a flat section adds exactly 0.0
+        // and is left out.
+        const double* terms[5];
+        int count = 0;
+        for (int k = 0; k < 5; ++k)
+            if (const PlotFilter* s = plot.Filter(first + k); s && !s->Response.KnownFlat())
+                terms[count++] = std::as_const(s->Response).data();
+        double* out = t->Response.Overwrite();
         for (int i = 0; i < CurvePointCount; ++i) {
             double sum = 0.0;
-            for (int k = 0; k < 5; ++k)
-                if (const PlotFilter* s = plot.Filter(first + k))
-                    sum += s->Response[std::size_t(i)];
-            t->Response[std::size_t(i)] = sum;
+            for (int k = 0; k < count; ++k)
+                sum += terms[k][i];
+            out[i] = sum;
         }
     }
     plot.DrawMarker(total, 0.0f, isLowCut ? SquareHPF : SquareLPF);

@@ -8,6 +8,7 @@
 #include "dialogs/TfmBbe.h"
 #include "dialogs/TfmComp.h"
 #include "eq/Plot.h"
+#include "main/MainEq.h"
 #include "main/MainInventory.h"
 #include "platform/AnsiText.h"
 #include "protocol/Commands.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -302,6 +304,47 @@ void TfmMain::RedrawFillCurves(const QStringList& lowCut, const QStringList& peq
 
 // ------------------------------------------------------------------ whole-window fill
 
+namespace {
+
+// The band tables show their rows' selection colours once, at the end of a fill.
+class TableColourHold {
+public:
+    explicit TableColourHold(const TfmMain& m) {
+        for (int c = 0; c < EqChannelCount; ++c)
+            if (TMyPEQGain* t = eqnames::Table(m, c)) {
+                t->HoldColours(true);
+                FTables.push_back(t);
+            }
+    }
+    ~TableColourHold() {
+        for (TMyPEQGain* t : FTables)
+            t->HoldColours(false);
+    }
+    TableColourHold(const TableColourHold&) = delete;
+    TableColourHold& operator=(const TableColourHold&) = delete;
+
+private:
+    std::vector<TMyPEQGain*> FTables;
+};
+
+// The window whose whole fill is running: it draws every graph at its end,
+// so the output fill inside it leaves its four graphs' curves to that
+// instead of computing them twice.
+const TfmMain* WholeFill = nullptr;
+
+class WholeFillScope {
+public:
+    explicit WholeFillScope(const TfmMain& m) : FOuter(WholeFill) { WholeFill = &m; }
+    ~WholeFillScope() { WholeFill = FOuter; }
+    WholeFillScope(const WholeFillScope&) = delete;
+    WholeFillScope& operator=(const WholeFillScope&) = delete;
+
+private:
+    const TfmMain* FOuter;
+};
+
+} // namespace
+
 bool TfmMain::MicsLinked() const {
     // Any word but 0 is shown, and edited, as linked.
     return UnitControl && UnitControl->GetMicLink() != 0;
@@ -321,6 +364,8 @@ void TfmMain::ApplyUnitParameters() {
         return;
     LUnitControl& model = *UnitControl;
     const LUnitControl::ImageHold hold(model);
+    const TableColourHold colours(*this);
+    const WholeFillScope whole(*this);
     ClearEqSelection();
     try {
         SuppressScope suppress(*this);
@@ -499,8 +544,10 @@ void TfmMain::ApplyOutputParameters(LUnitControl* model) {
     } catch (const MissingControl&) {
         return;
     }
-    RedrawFillCurves({}, {"fftDrawOut1", "fftDrawOut2"}, {"fftDrawOut3"});
-    RedrawFillCurves({}, {"fftDrawOut4"}, {});
+    if (WholeFill != this) {
+        RedrawFillCurves({}, {"fftDrawOut1", "fftDrawOut2"}, {"fftDrawOut3"});
+        RedrawFillCurves({}, {"fftDrawOut4"}, {});
+    }
     SelectFirstEqBand();
     for (const char* p : {"rzgFftOut1", "rzgFftOut2", "rzgFftOut3", "rzgFftOut4"})
         if (auto* w = Find<QWidget>(p))

@@ -1,10 +1,12 @@
 #include "platform/EventSet.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <stdexcept>
 #include <sys/eventfd.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 EventSet::EventSet(std::size_t count, bool pollable) : Count_(count), Signalled_(count, false) {
@@ -42,6 +44,7 @@ void EventSet::Signal(std::size_t index) {
         if (index >= Count_)
             throw std::out_of_range("EventSet::Signal");
         Signalled_[index] = true;
+        AnySignalled_.store(true, std::memory_order_release);
         UpdatePollFdLocked();
     }
     Wake_.notify_all();
@@ -50,6 +53,7 @@ void EventSet::Signal(std::size_t index) {
 void EventSet::Reset() {
     std::lock_guard lock(Mutex_);
     Signalled_.assign(Count_, false);
+    AnySignalled_.store(false, std::memory_order_release);
     UpdatePollFdLocked();
 }
 
@@ -57,6 +61,8 @@ std::optional<std::size_t> EventSet::TakeLocked() {
     for (std::size_t i = 0; i < Count_; ++i) {
         if (Signalled_[i]) {
             Signalled_[i] = false;
+            AnySignalled_.store(std::find(Signalled_.begin(), Signalled_.end(), true) != Signalled_.end(),
+                                std::memory_order_release);
             UpdatePollFdLocked();
             return i;
         }
@@ -65,8 +71,20 @@ std::optional<std::size_t> EventSet::TakeLocked() {
 }
 
 std::optional<std::size_t> EventSet::WaitAny(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(Mutex_);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    // A reply or the next frame usually follows within a few hundred
+    // microseconds; watching for it that long spares the waiter a wake-up,
+    // which on a busy machine costs more than the exchange itself.
+    const auto spinEnd = std::min(deadline, std::chrono::steady_clock::now() + SpinWait);
+    while (std::chrono::steady_clock::now() < spinEnd) {
+        if (AnySignalled_.load(std::memory_order_acquire)) {
+            std::lock_guard lock(Mutex_);
+            if (auto taken = TakeLocked())
+                return taken;
+        }
+        std::this_thread::yield();
+    }
+    std::unique_lock lock(Mutex_);
     for (;;) {
         if (auto taken = TakeLocked())
             return taken;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -38,6 +39,9 @@ public:
 
     [[nodiscard]] bool IsSignalled(std::size_t index) const;
 
+    // How long a wait watches for an event before it sleeps.
+    static constexpr std::chrono::microseconds SpinWait{300};
+
 private:
     std::optional<std::size_t> TakeLocked();
     void UpdatePollFdLocked();
@@ -47,6 +51,8 @@ private:
     mutable std::mutex Mutex_;
     std::condition_variable Wake_;
     std::vector<bool> Signalled_;
+    // Whether any of Signalled_ is set: read without the lock while spinning.
+    std::atomic<bool> AnySignalled_{false};
     int PollFd_ = -1;
     // Whether PollFd_ holds a count; guarded by Mutex_.
     bool PollFdArmed_ = false;

@@ -4,9 +4,13 @@
 #include <QEvent>
 #include <QThread>
 
+#include <chrono>
+#include <thread>
+
 namespace {
+constexpr std::chrono::microseconds SendSpinWait{300};
 const QEvent::Type WakeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-}
+} // namespace
 
 WindowBridge::WindowBridge(Dispatcher dispatch, QObject* parent)
     : QObject(parent), Dispatch_(std::move(dispatch)) {}
@@ -75,8 +79,19 @@ bool WindowBridge::Send(LinkMessage message) {
             return false;
     }
     Enqueue({std::move(message), ticket, false});
+    const auto over = [&] { return ticket->Done || !Live_.contains(generation); };
+    // The handler usually returns within tens of microseconds: watching for
+    // that a while spares the sender a wake-up, which on a busy machine
+    // costs more than the handling.
+    const auto spinEnd = std::chrono::steady_clock::now() + SendSpinWait;
+    while (std::chrono::steady_clock::now() < spinEnd) {
+        std::this_thread::yield();
+        std::lock_guard lock(Mutex_);
+        if (over())
+            return ticket->Done;
+    }
     std::unique_lock lock(Mutex_);
-    Handled_.wait(lock, [&] { return ticket->Done || !Live_.contains(generation); });
+    Handled_.wait(lock, over);
     return ticket->Done;
 }
 

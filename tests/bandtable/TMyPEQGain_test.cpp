@@ -300,6 +300,42 @@ TEST_F(BandTable, HighlightFollowsTheCurrentRow) {
     EXPECT_TRUE(green(1));
 }
 
+// A fill clears and sets the selection under a hold: the rows show only the
+// last colour each was given, and nothing before the release.
+TEST_F(BandTable, HeldColoursShowTheLastOneOnRelease) {
+    peq->FrequencyBox(0)->clearFocus();
+    const QColor normal = TextColour(peq->FrequencyBox(0));
+    auto colours = [&] {
+        std::vector<QColor> c;
+        for (int r = 0; r < 5; ++r)
+            for (const QLineEdit* e : {peq->FrequencyBox(r), peq->QBox(r), peq->GainBox(r)})
+                c.push_back(TextColour(e));
+        return c;
+    };
+    peq->SetNowIndex(0);
+    const auto before = colours();
+    peq->HoldColours(true);
+    peq->HoldColours(true); // holds nest
+    peq->SetNowIndex(15);
+    peq->SetNowIndex(-1);
+    peq->SetNowIndex(2);
+    EXPECT_EQ(colours(), before);
+    peq->HoldColours(false);
+    EXPECT_EQ(colours(), before);
+    peq->HoldColours(false);
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(TextColour(peq->QBox(r)), r == 2 ? TMyPEQGain::HighlightColor : normal) << r;
+
+    // A new box colour recolours the rows in the normal colour: a held one counts.
+    peq->HoldColours(true);
+    peq->SetNowIndex(-1);
+    peq->SetEditBackColor(Qt::white);
+    peq->HoldColours(false);
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(TextColour(peq->GainBox(r)), TextColour(peq->FrequencyBox(0))) << r;
+    EXPECT_NE(TextColour(peq->GainBox(2)), TMyPEQGain::HighlightColor);
+}
+
 // The main window's own colours (white boxes, silver buttons) keep every text readable.
 TEST_F(BandTable, LightColoursGetDarkText) {
     peq->FrequencyBox(0)->clearFocus();

@@ -410,3 +410,34 @@ TEST_F(StripsTest, MonoEffectPresetRearrangesTheEchoColumnsAndSendsOnlyThePreset
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(M().SuppressSend, 0);
 }
+
+// In a manual mode the output section is filled inside the whole fill, which
+// draws the output graphs once at its end: they show what the output fill on
+// its own draws, for the bands of the bank the mode shows.
+TEST_F(StripsTest, OutputGraphsOfAWholeFillMatchTheOutputFillAlone) {
+    const char* const graphs[] = {"fftDrawOut1", "fftDrawOut2", "fftDrawOut3", "fftDrawOut4"};
+    std::vector<QImage> first;
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        SetWord(1550, mode);
+        M().ApplyUnitParameters(); // the bands before the change below are on the graphs
+        for (int ch = 3; ch <= 6; ++ch)
+            for (int b = 0; b < 4; ++b)
+                M().UnitControl->SetPeq(ch, b,
+                                        PeqBand{std::uint16_t(90 + 10 * b + ch + 8 * mode),
+                                                std::uint16_t(60 + 30 * b + 5 * ch), std::uint8_t(3 + b),
+                                                std::uint8_t(b % 5)},
+                                        0);
+        M().ApplyUnitParameters();
+        std::vector<QImage> whole;
+        for (const char* g : graphs)
+            whole.push_back(C<QWidget>(g).grab().toImage());
+        M().ApplyOutputParameters(M().UnitControl.get());
+        for (std::size_t i = 0; i < std::size(graphs); ++i)
+            EXPECT_EQ(C<QWidget>(graphs[i]).grab().toImage(), whole[i]) << graphs[i];
+        if (mode == 1)
+            first = whole;
+        else
+            EXPECT_NE(first, whole); // the two modes show different banks
+    }
+}
