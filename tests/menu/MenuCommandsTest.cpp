@@ -9,6 +9,7 @@
 #include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmNetworkSetup.h"
 #include "platform/FilePresenter.h"
+#include "support/FileChoices.h"
 #include "protocol/EffectPresets.h"
 
 #include <QFile>
@@ -217,20 +218,11 @@ TEST_F(MenuCommandsTest, WorkingStatusChecksOneItemRelabelsAndSends) {
 
 namespace {
 
-// Chooses the files a test names and keeps the messages.
-struct RecordingFiles : LFilePresenter {
-    QString open, save;
-    QStringList messages;
-    QString OpenFile(const QString&) override { return open; }
-    QString SaveFile(const QString&, const QString&) override { return save; }
-    QString ChooseFolder() override { return {}; }
-    void ShowMessage(const QString& text) override { messages << text; }
-};
 
 } // namespace
 
 TEST_F(MenuCommandsTest, FileMenuSavesAndOpensPresetFiles) {
-    RecordingFiles files;
+    FileChoices files;
     fmMain->SetTransferFilePresenter(&files);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -286,7 +278,7 @@ TEST_F(MenuCommandsTest, FileMenuSavesAndOpensPresetFiles) {
 }
 
 TEST_F(MenuCommandsTest, UnitFilesNeedAConnection) {
-    RecordingFiles files;
+    FileChoices files;
     fmMain->SetTransferFilePresenter(&files);
     for (const char* language : {"English", "ChineseSimplified"}) {
         Choose(language);

@@ -11,6 +11,8 @@
 #include "platform/FilePresenter.h"
 #include "platform/LHidController.h"
 #include "platform/MemoryHidBackend.h"
+#include "support/EventWait.h"
+#include "support/FileChoices.h"
 #include "support/SimTransports.h"
 #include "support/SimUnit.h"
 
@@ -32,23 +34,6 @@ struct OpenWindows : LPresenter {
     }
     void Show(QWidget* w) override { w->show(); }
 };
-
-struct FileChoices : LFilePresenter {
-    QString open, save;
-    QStringList messages;
-    QString OpenFile(const QString&) override { return open; }
-    QString SaveFile(const QString&, const QString&) override { return save; }
-    QString ChooseFolder() override { return {}; }
-    void ShowMessage(const QString& text) override { messages << text; }
-};
-
-template <class Pred> bool WaitFor(Pred pred, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return pred();
-}
 
 // Marks inside what the controls can show: a fill stores a value its
 // slider had to clamp back into the model.

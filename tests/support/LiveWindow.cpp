@@ -7,6 +7,7 @@
 #include "main/TfmMain.h"
 #include "platform/LClientSocket.h"
 #include "protocol/Commands.h"
+#include "support/EventWait.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -44,11 +45,7 @@ void LiveWindowTest::TearDown() {
 }
 
 bool LiveWindowTest::WaitFor(const std::function<bool()>& pred, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return pred();
+    return ::WaitFor(pred, ms);
 }
 
 bool ConnectOverLoopback(SimTcpServer& to, int ms) {

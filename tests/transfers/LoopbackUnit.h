@@ -11,6 +11,8 @@
 #include "protocol/UnitFile.h"
 #include "support/LiveWindow.h"
 #include "support/ModalLoops.h"
+#include "support/EventWait.h"
+#include "support/FileChoices.h"
 #include "support/SimTransports.h"
 #include "support/SimUnit.h"
 
@@ -24,23 +26,6 @@
 // Every modal window runs its own nested loop as in the program; the
 // progress window stays until its callers close it, the others are dismissed.
 using ModalLoopPresenter = NestedModalPresenter;
-
-struct FileChoices : LFilePresenter {
-    QString open, save;
-    QStringList messages;
-    QString OpenFile(const QString&) override { return open; }
-    QString SaveFile(const QString&, const QString&) override { return save; }
-    QString ChooseFolder() override { return {}; }
-    void ShowMessage(const QString& text) override { messages << text; }
-};
-
-template <class Pred> bool WaitFor(Pred pred, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return pred();
-}
 
 inline SimBytes SomeImage(std::uint8_t seed) {
     SimBytes img = SimUnit::DefaultImage();
