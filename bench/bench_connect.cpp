@@ -119,9 +119,10 @@ void BM_ConnectToFilledWindow(benchmark::State& state) {
     fmMain->Find<QTimer>("tmStartConnect")->stop();
     fmMain->NetAddress = "127.0.0.1";
     fmMain->NetPort = host.Port();
-    fmMain->UnitIp = 0x7F000001;
+    fmMain->Conn.UnitIp = 0x7F000001;
     auto filled = [] {
-        return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() && !fmProcess->isVisible();
+        return fmMain->Conn.Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
+               !fmProcess->isVisible();
     };
     double editor = 0, wire = 0;
     for (auto _ : state) {
@@ -137,9 +138,9 @@ void BM_ConnectToFilledWindow(benchmark::State& state) {
             fprintf(stderr,
                     "linked %d level %d process %d online %d transfer %d answered %d connecting %d net %d "
                     "iter %d\n",
-                    int(fmMain->Linked), int(fmMain->Find<QTimer>("tmInLevelDet")->isActive()),
-                    int(fmProcess->isVisible()), int(fmMain->Online), int(fmMain->TransferState),
-                    int(fmMain->UnitsAnswered), int(fmMain->Connecting), fmMain->NetProc != nullptr,
+                    int(fmMain->Conn.Linked), int(fmMain->Find<QTimer>("tmInLevelDet")->isActive()),
+                    int(fmProcess->isVisible()), int(fmMain->Conn.Online), int(fmMain->Xfer.TransferState),
+                    int(fmMain->Conn.UnitsAnswered), int(fmMain->Conn.Connecting), fmMain->NetProc != nullptr,
                     int(state.iterations()));
             state.SkipWithError("handshake did not finish");
             break;

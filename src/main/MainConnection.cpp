@@ -116,7 +116,7 @@ void TfmMain::WireConnectionWindows() {
         h.ActivateNetLink = [this] { ActivateNetLink(); };
         // Comes only from the connect dialog's demonstration choice.
         h.EnableLinkButton = [this] {
-            Demonstration = true;
+            Conn.Demonstration = true;
             if (auto* b = Find<LBmpButton>("rzbMenuLink"))
                 b->setEnabled(true);
             if (auto* m = Find<LMenuItem>("Connect"))
@@ -134,7 +134,7 @@ void TfmMain::WireConnectionWindows() {
     lock.HoldLevels = [this](bool hold) {
         if (hold)
             StopTimer(Find<QTimer>("tmInLevelDet"));
-        else if (Linked)
+        else if (Conn.Linked)
             EnableTimer(Find<QTimer>("tmInLevelDet"));
     };
     if (fmLockPassWord)
@@ -151,7 +151,7 @@ void TfmMain::WireConnectionWindows() {
             ClientSocket->SetPort(static_cast<std::uint16_t>(NetPort));
             ClientSocket->SetActive(true);
         };
-        d.Host.NetLinkOnline = [this] { return NetProc != nullptr && Online != 0; };
+        d.Host.NetLinkOnline = [this] { return NetProc != nullptr && Conn.Online != 0; };
         d.Host.SetAutoIp = [this](bool v) { SetAutoIp(v); };
     };
     if (fmNetworkSetup) {
@@ -175,7 +175,7 @@ void TfmMain::SetComPortName(const QString& name, const QString& path) {
 }
 
 void TfmMain::AssignUnitIp(std::uint32_t ip) {
-    UnitIp = ip;
+    Conn.UnitIp = ip;
 }
 
 std::uint64_t TfmMain::LinkGeneration() const {
@@ -200,18 +200,18 @@ void TfmMain::DropLinks() {
     CloseAndDelete(UsbProc);
     CloseAndDelete(NetProc);
     // No flag may outlive the link it describes.
-    Connecting = 0;
-    Online = 0;
-    Linked = 0;
-    ReadStep.reset();
+    Conn.Connecting = 0;
+    Conn.Online = 0;
+    Conn.Linked = 0;
+    Conn.ReadStep.reset();
     // A store cut short is put back now, before the next connection fills the model.
     TransfersLinkLost();
 }
 
 bool TfmMain::TakeReadStep(const LCmd& reply) {
-    if (!ReadStep || !ReadStep->Matches(reply.Code(), reply.Payload()))
+    if (!Conn.ReadStep || !Conn.ReadStep->Matches(reply.Code(), reply.Payload()))
         return false;
-    ReadStep.reset();
+    Conn.ReadStep.reset();
     return true;
 }
 
@@ -229,7 +229,7 @@ void TfmMain::OnLinkFrameMessage(const LinkMessage& message) {
         EnableTimer(Find<QTimer>("tmComScan"));
         return;
     }
-    LinkIdleTicks = 0;
+    Conn.LinkIdleTicks = 0;
     const ByteSeq& p = reply.Payload();
     switch (reply.Code()) {
     case RPL_ACK:
@@ -278,8 +278,8 @@ void TfmMain::OnLinkFrameMessage(const LinkMessage& message) {
     case RPL_LEVELS:
         if (OnMeterReply)
             OnMeterReply(reply);
-        if (FileLoadMark == FileSentMark) {
-            FileLoadMark = 0;
+        if (Xfer.FileLoadMark == FileSentMark) {
+            Xfer.FileLoadMark = 0;
             EnableTimer(Find<QTimer>("tmPolling"));
             if (fmProcess)
                 fmProcess->CloseProcess();
@@ -314,15 +314,15 @@ void TfmMain::OnLinkErrorMessage(const LinkMessage& message) {
     if (message.Generation == 0 || message.Generation != LinkGeneration())
         return;
     const bool searching = fmNetwork && fmNetwork->isVisible() && !fmNetwork->GetConnectedFlag();
-    if (message.WParam == LINK_ERROR_NO_REPLY && Connecting) {
+    if (message.WParam == LINK_ERROR_NO_REPLY && Conn.Connecting) {
         DropLinks();
         if (fmNetwork)
             fmNetwork->SetConnectResult(0);
         return;
     }
-    if (!Online)
+    if (!Conn.Online)
         return;
-    if (searching && !Linked) {
+    if (searching && !Conn.Linked) {
         // Lost while identifying: a failed attempt of the running search.
         DropLinks();
         fmNetwork->SetConnectResult(0);
@@ -339,7 +339,7 @@ void TfmMain::OnLinkErrorMessage(const LinkMessage& message) {
 // ------------------------------------------------------------------ connect and disconnect
 
 void TfmMain::ConnectUsb() {
-    LinkIdleTicks = 0;
+    Conn.LinkIdleTicks = 0;
     DropLinks();
     UsbProc = new LUsbProc(Bridge(), [this](const std::uint8_t* d, std::size_t n) { WriteUsbReport(d, n); });
     if (!HasHidDevice() || !UsbProc->Open()) {
@@ -348,33 +348,33 @@ void TfmMain::ConnectUsb() {
             fmNetwork->SetConnectResult(0);
         return;
     }
-    UnitsAnswered = 0;
+    Conn.UnitsAnswered = 0;
     SetLinkTimeout(100);
     SetLinkRetries(3);
-    Connecting = 1;
-    SendCommand(Cmd(DeviceAddress, MCS_SCAN), true, true);
+    Conn.Connecting = 1;
+    SendCommand(Cmd(Conn.DeviceAddress, MCS_SCAN), true, true);
 }
 
 void TfmMain::ConnectNet() {
     DropLinks();
     NetProc = new LNetProc(
         Bridge(), [this](const std::uint8_t* d, std::size_t n) { WriteNetFrame(d, n); },
-        static_cast<std::uint8_t>(DeviceAddress));
+        static_cast<std::uint8_t>(Conn.DeviceAddress));
     if (!NetProc->Open()) {
         CloseAndDelete(NetProc);
         if (fmNetwork)
             fmNetwork->SetConnectResult(0);
         return;
     }
-    UnitsAnswered = 0;
+    Conn.UnitsAnswered = 0;
     SetLinkTimeout(4000);
     SetLinkRetries(0);
-    Connecting = 1;
-    SendCommand(Cmd(DeviceAddress, MCS_SCAN), true, true);
+    Conn.Connecting = 1;
+    SendCommand(Cmd(Conn.DeviceAddress, MCS_SCAN), true, true);
 }
 
 void TfmMain::ConnectCom() {
-    LinkIdleTicks = 0;
+    Conn.LinkIdleTicks = 0;
     DropLinks();
     CommProc =
         new LCommProc(Bridge(), SerialTrafficLog{
@@ -387,11 +387,11 @@ void TfmMain::ConnectCom() {
             fmNetwork->LinkBroken();
         return;
     }
-    UnitsAnswered = 0;
+    Conn.UnitsAnswered = 0;
     SetLinkTimeout(100);
     SetLinkRetries(0);
-    Connecting = 1;
-    SendCommand(Cmd(DeviceAddress, MCS_SCAN), true, true);
+    Conn.Connecting = 1;
+    SendCommand(Cmd(Conn.DeviceAddress, MCS_SCAN), true, true);
 }
 
 void TfmMain::Disconnect() {
@@ -409,10 +409,10 @@ void TfmMain::Disconnect() {
     WithOpenLink([](auto*& link) { CloseAndDelete(link); });
     if (wasNet && ClientSocket)
         ClientSocket->SetActive(false);
-    Connecting = 0;
-    Online = 0;
-    Linked = 0;
-    ReadStep.reset();
+    Conn.Connecting = 0;
+    Conn.Online = 0;
+    Conn.Linked = 0;
+    Conn.ReadStep.reset();
     // A drag or hold under way ends with its link: its value goes to the model.
     EndInteraction();
     TransfersLinkLost();
@@ -444,22 +444,22 @@ void TfmMain::Disconnect() {
     setEnabled(true);
     StopTimer(Find<QTimer>("tmInLevelDet"));
     ClearLevelMeters();
-    UsbIpApplied = false;
+    Meters.UsbIpApplied = false;
 }
 
 // ------------------------------------------------------------------ the handshake
 
 void TfmMain::OnScanReply(int sender, const ByteSeq&) {
-    if (UnitsAnswered != 0 && UnitControl)
+    if (Conn.UnitsAnswered != 0 && UnitControl)
         *UnitControl = LUnitControl(this);
     SetLinkTimeout(100);
-    DeviceAddress = sender;
-    ++UnitsAnswered;
-    Connecting = 0;
-    Online = 1;
-    Demonstration = false;
+    Conn.DeviceAddress = sender;
+    ++Conn.UnitsAnswered;
+    Conn.Connecting = 0;
+    Conn.Online = 1;
+    Conn.Demonstration = false;
     // Queued behind this handler; it leaves under the 5000 ms timeout.
-    SendCommand(Cmd(DeviceAddress, MCS_ASK_IDENTITY), true, true);
+    SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_IDENTITY), true, true);
     SetHeartbeatPause(false);
     SetLinkRetries(2);
     SetLinkTimeout(5000);
@@ -480,7 +480,7 @@ void TfmMain::OnIdentityReply(int, const ByteSeq& payload) {
         SetHeartbeatPause(true);
         if (fmNetwork)
             fmNetwork->hide();
-        Online = 0;
+        Conn.Online = 0;
         if (fmInformation) {
             fmInformation->SetMessage(GetSidText(error), TfmInformation::Sign::Error);
             Presenter().ShowModal(fmInformation);
@@ -501,11 +501,11 @@ void TfmMain::OnIdentityReply(int, const ByteSeq& payload) {
     else if (kind == LinkKind::Usb)
         port = "USB";
     else
-        port = "IP : " + IpText(UnitIp);
+        port = "IP : " + IpText(Conn.UnitIp);
     setWindowTitle(QString(ProductTitle) + " " + ProductVersion + "    Connected Port => " + port);
     SetLinkTimeout(kind == LinkKind::Usb ? 5000 : 1000);
-    Linked = 1;
-    SendCommand(Cmd(DeviceAddress, MCS_ASK_STATUS), true, true);
+    Conn.Linked = 1;
+    SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_STATUS), true, true);
 }
 
 // A reply too short to read the unit by ends the read as a lost link would:
@@ -518,7 +518,7 @@ void TfmMain::OnStatusReply(int, const ByteSeq& payload) {
     if (payload.size() <= StatusLockByte)
         return UnitReadFailed();
     if (payload[StatusLockByte] != 0) {
-        TransferState = LockedState;
+        Xfer.TransferState = LockedState;
         if (auto* t = Find<QTimer>("tmPts")) {
             const int ms = OpenLinkKind() == LinkKind::Network ? 1200 : 100;
             if (!t->isActive())
@@ -527,13 +527,13 @@ void TfmMain::OnStatusReply(int, const ByteSeq& payload) {
         }
         return;
     }
-    SendCommand(Cmd(DeviceAddress, MCS_ASK_PRESET_FLAGS), false, true);
+    SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_PRESET_FLAGS), false, true);
 }
 
 void TfmMain::OnUploadStartReply(int, const ByteSeq& payload) {
     if (payload.size() < static_cast<std::size_t>(LUnitControl::PresetSlotCount))
         return UnitReadFailed();
-    SendCommand(Cmd(DeviceAddress, MCS_ASK_PRESET), true, true);
+    SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_PRESET), true, true);
     if (UnitControl) {
         UnitControl->SetPresetFlags(payload);
         UnitControl->ResetPresetNames();
@@ -549,7 +549,7 @@ void TfmMain::OnUploadStartReply(int, const ByteSeq& payload) {
 
 void TfmMain::OnCurrentPresetReply(std::uint8_t preset) {
     CurrentPreset = preset;
-    SendCommand(Cmd(DeviceAddress, MCS_ASK_PRESET_NAME, 0), true, true);
+    SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_PRESET_NAME, 0), true, true);
 }
 
 void TfmMain::OnPresetNameReply(int, const ByteSeq& payload) {
@@ -561,9 +561,10 @@ void TfmMain::OnPresetNameReply(int, const ByteSeq& payload) {
     if (UnitControl)
         UnitControl->ShowSlotName(n + 1, payload);
     if (n + 1 < LUnitControl::PresetSlotCount)
-        SendCommand(Cmd(DeviceAddress, MCS_ASK_PRESET_NAME, static_cast<std::uint8_t>(n + 1)), true, true);
+        SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_PRESET_NAME, static_cast<std::uint8_t>(n + 1)), true,
+                    true);
     else
-        SendCommand(Cmd(DeviceAddress, MCS_ASK_PARAM_BLOCK, 0), true, true);
+        SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_PARAM_BLOCK, 0), true, true);
 }
 
 void TfmMain::OnParamBlockReply(int, const ByteSeq& payload) {
@@ -573,7 +574,8 @@ void TfmMain::OnParamBlockReply(int, const ByteSeq& payload) {
         (void)UnitControl->OnEepromBlock(payload);
     const int b = payload[0];
     if (b < ImageBlocks - 1) {
-        SendCommand(Cmd(DeviceAddress, MCS_ASK_PARAM_BLOCK, static_cast<std::uint8_t>(b + 1)), true, true);
+        SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_PARAM_BLOCK, static_cast<std::uint8_t>(b + 1)), true,
+                    true);
         if (fmProcess)
             fmProcess->SetPosition(b);
         return;
@@ -603,9 +605,9 @@ void TfmMain::OnParamBlockReply(int, const ByteSeq& payload) {
 void TfmMain::OnUnitIpReply(int, const ByteSeq& payload) {
     if (payload.size() < 4)
         return;
-    ReportedUnitIp = std::uint32_t{payload[0]} << 24 | std::uint32_t{payload[1]} << 16 |
-                     std::uint32_t{payload[2]} << 8 | std::uint32_t{payload[3]};
-    SendCommand(Cmd(DeviceAddress, MCS_ASK_PRESET_NAME, 0), true, true);
+    Meters.ReportedUnitIp = std::uint32_t{payload[0]} << 24 | std::uint32_t{payload[1]} << 16 |
+                            std::uint32_t{payload[2]} << 8 | std::uint32_t{payload[3]};
+    SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_PRESET_NAME, 0), true, true);
 }
 
 // ------------------------------------------------------------------ timers
@@ -616,8 +618,8 @@ void TfmMain::tmCheckLinkTimer() {
     const bool watched = kind == LinkKind::Serial || kind == LinkKind::Usb;
     if (!watched)
         return;
-    ++LinkIdleTicks;
-    if (LinkIdleTicks > LinkIdleLimit && Online) {
+    ++Conn.LinkIdleTicks;
+    if (Conn.LinkIdleTicks > Conn.LinkIdleLimit && Conn.Online) {
         Disconnect();
         if (fmNetwork) {
             fmNetwork->pbScan->setValue(0);
@@ -635,7 +637,7 @@ void TfmMain::rzbMenuLinkClick() {
     }
     if (auto* m = Find<LMenuItem>("Connect"))
         m->setEnabled(false);
-    if (Linked) {
+    if (Conn.Linked) {
         EnableTimer(Find<QTimer>("tmDisconnect"));
         return;
     }
@@ -652,10 +654,10 @@ void TfmMain::tmComScanTimer() {
         return;
     while (WithOpenLink([](auto*& link) { CloseAndDelete(link); }))
         fmNetwork->SetConnectResult(0);
-    Connecting = 0;
-    Online = 0;
-    Linked = 0;
-    ReadStep.reset();
+    Conn.Connecting = 0;
+    Conn.Online = 0;
+    Conn.Linked = 0;
+    Conn.ReadStep.reset();
 }
 
 void TfmMain::tmDisconnectTimer() {
@@ -681,23 +683,23 @@ void TfmMain::tmLinkBrokenTimer() {
 
 void TfmMain::tmPollingTimer() {
     StopTimer(Find<QTimer>("tmPolling"));
-    SendCommand(Cmd(DeviceAddress, MCS_LEVEL_RESUME), true, true);
-    SendCommand(Cmd(DeviceAddress, MCS_HEARTBEAT), false, true);
+    SendCommand(Cmd(Conn.DeviceAddress, MCS_LEVEL_RESUME), true, true);
+    SendCommand(Cmd(Conn.DeviceAddress, MCS_HEARTBEAT), false, true);
 }
 
 void TfmMain::tmInLevelDetTimer() {
-    SendCommand(Cmd(DeviceAddress, MCS_ASK_LEVELS), false, true);
+    SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_LEVELS), false, true);
 }
 
 void TfmMain::tmPtsTimer() {
     StopTimer(Find<QTimer>("tmPts"));
-    if (TransferState == LockedState && Online)
+    if (Xfer.TransferState == LockedState && Conn.Online)
         ShowModalOnce(fmLockPassWord);
 }
 
 void TfmMain::tmProcessShowTimer() {
     StopTimer(Find<QTimer>("tmProcessShow"));
-    if (fmProcess && fmProcess->ShowWanted && Online)
+    if (fmProcess && fmProcess->ShowWanted && Conn.Online)
         ShowModalOnce(fmProcess);
 }
 
@@ -728,7 +730,7 @@ void TfmMain::LinkIpAddrSettingClick() {
     fmNetworkSetup->gbIpSetting->setEnabled(true);
     fmNetworkSetup->rbManualSetting->setEnabled(true);
     fmNetworkSetup->rbAutoSetting->setEnabled(true);
-    fmNetworkSetup->SetBoxesEditable(!Online);
+    fmNetworkSetup->SetBoxesEditable(!Conn.Online);
     Presenter().ShowModal(fmNetworkSetup);
 }
 

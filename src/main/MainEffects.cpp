@@ -99,7 +99,8 @@ void TfmMain::ApplyEffectParameters(const LUnitControl& model) {
     if (auto* w = Find<QWidget>("rzgFftOut5"))
         w->update();
     if (FPlots[11] && FPlots[7] && FPlots[8]) {
-        FPlots[11]->Filter(0)->Response = FPlots[ShowReverbCurve ? 8 : 7]->Filter(Plot::SumSlot)->Response;
+        FPlots[11]->Filter(0)->Response =
+            FPlots[Strips.ShowReverbCurve ? 8 : 7]->Filter(Plot::SumSlot)->Response;
         FPlots[11]->DrawFilterCurve(0, QColor(0xa6, 0xca, 0xf0));
     }
     if (auto* g = Find<LMyFFTDraw>("fftGainOut5"))
@@ -192,7 +193,7 @@ void TfmMain::isEchoDelayChange(QObject* Sender) {
     else
         UnitControl->StoreEchoDelay(std::uint16_t(p));
     box->SetText(QString::asprintf("%4d ms", p));
-    if (SuppressSend || SliderKeyHeld || SliderMouseHeld)
+    if (SuppressSend || Strips.SliderKeyHeld || Strips.SliderMouseHeld)
         return;
     if (second)
         SendEcho2();
@@ -209,7 +210,7 @@ void TfmMain::isEchoPreDelayChange(QObject* Sender) {
         return;
     UnitControl->StoreEchoPreDelay(std::uint16_t(s->Position()));
     box->SetText(QString::asprintf("%4d ms", s->Position()));
-    if (SuppressSend || SliderKeyHeld || SliderMouseHeld)
+    if (SuppressSend || Strips.SliderKeyHeld || Strips.SliderMouseHeld)
         return;
     SendEcho();
 }
@@ -227,7 +228,7 @@ void TfmMain::isRvbPreDelayChange(QObject* Sender) {
         if (!box)
             return;
         box->SetText(QString::asprintf("%4d ms", p));
-        if (!SliderKeyHeld && !SliderMouseHeld)
+        if (!Strips.SliderKeyHeld && !Strips.SliderMouseHeld)
             UnitControl->SetRvbPreDelay(std::uint16_t(p));
         break;
     }
@@ -283,7 +284,7 @@ void TfmMain::isRvbStereoChange(QObject* Sender) {
     if (!box)
         return;
     if (t == 0) {
-        if (!SliderKeyHeld && !SliderMouseHeld)
+        if (!Strips.SliderKeyHeld && !Strips.SliderMouseHeld)
             UnitControl->SetRvbExciter(std::uint16_t(p));
         box->SetText(QString::asprintf("%3d", p));
     } else if (t == 1) {
@@ -340,26 +341,26 @@ void TfmMain::rzbEchoType1Click(QObject* Sender) {
 void TfmMain::HoldSliderDown(QObject* Sender, bool mouse) {
     auto* s = qobject_cast<LSlider*>(Sender);
     // A hold moving to another slider ends the first one's hold with its value.
-    if (FHeldSlider && FHeldSlider != s)
+    if (Strips.FHeldSlider && Strips.FHeldSlider != s)
         EndSliderHold();
-    (mouse ? SliderMouseHeld : SliderKeyHeld) = 1;
-    FHeldSlider = s;
+    (mouse ? Strips.SliderMouseHeld : Strips.SliderKeyHeld) = 1;
+    Strips.FHeldSlider = s;
 }
 
 void TfmMain::HoldSliderUp(QObject* Sender, bool mouse) {
-    (mouse ? SliderMouseHeld : SliderKeyHeld) = 0;
+    (mouse ? Strips.SliderMouseHeld : Strips.SliderKeyHeld) = 0;
     // A release of a hold that already ended (the window was left first)
     // sends nothing again; the other of key and button may still hold it.
-    if (SliderKeyHeld || SliderMouseHeld || !FHeldSlider || FHeldSlider != Sender)
+    if (Strips.SliderKeyHeld || Strips.SliderMouseHeld || !Strips.FHeldSlider || Strips.FHeldSlider != Sender)
         return;
     EndSliderHold();
 }
 
 void TfmMain::EndSliderHold() {
-    SliderKeyHeld = 0;
-    SliderMouseHeld = 0;
-    LSlider* s = FHeldSlider;
-    FHeldSlider = nullptr;
+    Strips.SliderKeyHeld = 0;
+    Strips.SliderMouseHeld = 0;
+    LSlider* s = Strips.FHeldSlider;
+    Strips.FHeldSlider = nullptr;
     if (!s)
         return;
     // The family's first handler with the released slider: the value it

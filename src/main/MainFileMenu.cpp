@@ -38,8 +38,8 @@ void TfmMain::OpenPresetFile() {
     SuppressSend = 1;
     ApplyUnitParameters();
     SuppressSend = 0;
-    FileLoadMark = FileSentMark;
+    Xfer.FileLoadMark = FileSentMark;
     // The first level reply after the commands closes it.
-    if (Online && fmProcess)
+    if (Conn.Online && fmProcess)
         Presenter().ShowModal(fmProcess);
 }

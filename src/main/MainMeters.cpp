@@ -100,12 +100,12 @@ void TfmMain::OnLevelReply(std::span<const std::uint8_t> payload) {
         const bool flag = *reply->netFlag != 0;
         if (auto* m = Find<LMenuItem>("UnitIpAddrChange"))
             m->setVisible(flag && UsbProc);
-        if (UsbProc && !UsbIpApplied) {
-            UsbIpApplied = true;
+        if (UsbProc && !Meters.UsbIpApplied) {
+            Meters.UsbIpApplied = true;
             // The reported address steers the network link later on: only a
             // usable unicast address is taken.
-            if (flag && ReportedUnitIp != 0 && IsUsableUnicastIp(ReportedUnitIp)) {
-                UnitIp = ReportedUnitIp;
+            if (flag && Meters.ReportedUnitIp != 0 && IsUsableUnicastIp(Meters.ReportedUnitIp)) {
+                Conn.UnitIp = Meters.ReportedUnitIp;
                 ApplyUnitIp();
             }
         }

@@ -74,7 +74,7 @@ void TfmMain::rzbMenuInAClick(QObject* Sender) {
         return;
     if (CommProc) {
         CommProc->SetResendCredits(1);
-        LinkIdleTicks = 0;
+        Conn.LinkIdleTicks = 0;
     }
     const QString from = PageSuffix(CurrentPage), to = PageSuffix(page);
     auto* oldButton = Find<LBmpButton>("rzbMenu" + from);
@@ -144,9 +144,9 @@ void TfmMain::vrbFftGainMicAClick(QObject* Sender) {
         return;
     a->SetActive(false);
     b->SetActive(false);
-    ShowMicBCurve = ControlTag(button) == 1 ? 1 : 0;
-    (ShowMicBCurve ? b : a)->SetActive(true);
-    const int from = ShowMicBCurve ? 1 : 0;
+    Strips.ShowMicBCurve = ControlTag(button) == 1 ? 1 : 0;
+    (Strips.ShowMicBCurve ? b : a)->SetActive(true);
+    const int from = Strips.ShowMicBCurve ? 1 : 0;
     if (FPlots[from] && FPlots[9]) {
         FPlots[9]->Filter(0)->Response = FPlots[from]->Filter(Plot::SumSlot)->Response;
         FPlots[9]->DrawSum(0);
@@ -163,9 +163,9 @@ void TfmMain::vrbFftGainEchoClick(QObject* Sender) {
         return;
     echo->SetActive(false);
     reverb->SetActive(false);
-    ShowReverbCurve = ControlTag(button) == 1 ? 1 : 0;
-    (ShowReverbCurve ? reverb : echo)->SetActive(true);
-    const int from = ShowReverbCurve ? 8 : 7;
+    Strips.ShowReverbCurve = ControlTag(button) == 1 ? 1 : 0;
+    (Strips.ShowReverbCurve ? reverb : echo)->SetActive(true);
+    const int from = Strips.ShowReverbCurve ? 8 : 7;
     if (FPlots[from] && FPlots[11]) {
         FPlots[11]->Filter(0)->Response = FPlots[from]->Filter(Plot::SumSlot)->Response;
         FPlots[11]->DrawFilterCurve(0, QColor(0xa6, 0xca, 0xf0)); // TColor 0xF0CAA6

@@ -389,7 +389,7 @@ void TfmMain::ApplyUnitParameters() {
         auto& menuA = Need<LBmpButton>(*this, "rzbMenuInA");
         auto& channelA = Need<LLabel>(*this, "lbFftChannelInA");
         if (linked) {
-            MicABMode = 2;
+            Strips.MicABMode = 2;
             gainMic.show();
             viewA.hide();
             viewB.hide();
@@ -413,7 +413,7 @@ void TfmMain::ApplyUnitParameters() {
             if (andB.Active()) {
                 andB.SetActive(false);
                 orB.SetActive(true);
-                MicABMode = 0;
+                Strips.MicABMode = 0;
             }
         }
 
@@ -422,7 +422,7 @@ void TfmMain::ApplyUnitParameters() {
         FillEffectRows();
         FillPreGainRows();
         FillInputStrip(0, true, true);
-        SendCommand(CM_MCS_CMD(std::uint8_t(DeviceAddress), 18), true, true);
+        SendCommand(CM_MCS_CMD(std::uint8_t(Conn.DeviceAddress), 18), true, true);
         FillInputStrip(1, true);
         FillMusicStrip();
         FillOutputStrips();
@@ -521,7 +521,8 @@ void TfmMain::RefreshMicChannels(LUnitControl* model) {
     // Mic and music views only.
     if (FPlots[9] && FPlots[10] && FPlots[0] && FPlots[1] && FPlots[2]) {
         FPlots[10]->Filter(0)->Response = FPlots[2]->Filter(Plot::SumSlot)->Response;
-        FPlots[9]->Filter(0)->Response = FPlots[ShowMicBCurve ? 1 : 0]->Filter(Plot::SumSlot)->Response;
+        FPlots[9]->Filter(0)->Response =
+            FPlots[Strips.ShowMicBCurve ? 1 : 0]->Filter(Plot::SumSlot)->Response;
         FPlots[9]->DrawSum(0);
         FPlots[10]->DrawSum(0);
     }

@@ -193,7 +193,7 @@ bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
         // repeat ends at once.
         if (type == QEvent::WindowDeactivate || type == QEvent::WindowBlocked)
             EndInteraction();
-    } else if (type == QEvent::FocusOut && watched == FHeldSlider) {
+    } else if (type == QEvent::FocusOut && watched == Strips.FHeldSlider) {
         // Leaving the held slider counts as its release.
         EndSliderHold();
     }

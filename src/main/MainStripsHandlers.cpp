@@ -331,7 +331,7 @@ void TfmMain::rzsLimitAddBackupInCClick(QObject* Sender) {
 }
 
 void TfmMain::rzbMicLimitSubMouseDown(QObject* Sender) {
-    RepeatTag = ControlTag(Sender);
+    Strips.RepeatTag = ControlTag(Sender);
     if (auto* t = Find<QTimer>("tmLimitDown"); t && !t->isActive())
         t->start();
 }
@@ -340,7 +340,7 @@ void TfmMain::rzbMicLimitSubMouseUp(QObject*) {
         t->stop();
 }
 void TfmMain::rzbMicLimitAddMouseDown(QObject* Sender) {
-    RepeatTag = ControlTag(Sender);
+    Strips.RepeatTag = ControlTag(Sender);
     if (auto* t = Find<QTimer>("tmLimitUp"); t && !t->isActive())
         t->start();
 }
@@ -365,12 +365,12 @@ static QString RepeatButtonName(int repeatTag, bool add) {
 }
 
 void TfmMain::tmLimitDownTimer() {
-    if (auto* b = Find<LBmpButton>(RepeatButtonName(RepeatTag, false)))
+    if (auto* b = Find<LBmpButton>(RepeatButtonName(Strips.RepeatTag, false)))
         b->Click();
 }
 
 void TfmMain::tmLimitUpTimer() {
-    if (auto* b = Find<LBmpButton>(RepeatButtonName(RepeatTag, true)))
+    if (auto* b = Find<LBmpButton>(RepeatButtonName(Strips.RepeatTag, true)))
         b->Click();
 }
 
@@ -675,7 +675,7 @@ void TfmMain::isLDelayOut1Change(QObject* Sender) {
     const int p = s->Position();
     ms->SetText(QString::asprintf("%4.2f", p * MsPerSample) + "ms");
     metres->SetText(QString::asprintf("%4.2f", p * MetresPerSample) + "M");
-    if (SliderKeyHeld || SliderMouseHeld)
+    if (Strips.SliderKeyHeld || Strips.SliderMouseHeld)
         return;
     UnitControl->SetDelay(9 + t, p);
 }
@@ -692,7 +692,7 @@ void TfmMain::isDelayOut2Change(QObject* Sender) {
     const int p = s->Position();
     ms->SetText(QString::asprintf("%4.2f", p * MsPerSample) + "ms");
     metres->SetText(QString::asprintf("%4.2f", p * MetresPerSample) + "M");
-    if (SliderKeyHeld || SliderMouseHeld)
+    if (Strips.SliderKeyHeld || Strips.SliderMouseHeld)
         return;
     UnitControl->SetDelay(t, p);
 }
@@ -840,7 +840,7 @@ void TfmMain::vrbMicAandBClick(QObject* Sender) {
         b->SetActive(false);
         return;
     }
-    MicABMode = CurrentPage;
+    Strips.MicABMode = CurrentPage;
     if (!fmMicABSelect)
         return;
     fmMicABSelect->SetSourceMic(CurrentPage);
@@ -865,17 +865,17 @@ void TfmMain::ApplyMicABMode(int mode, bool reload) {
     if (!UnitControl)
         return;
     if (reload) {
-        UnitControl->CopyMicChannel(MicABMode);
+        UnitControl->CopyMicChannel(Strips.MicABMode);
         SuppressSend = 1;
         RefreshMicChannels(UnitControl.get());
         SuppressSend = 0;
     }
-    MicABMode = mode;
+    Strips.MicABMode = mode;
     const bool linked = mode == 2;
     if (auto* w = Find<QWidget>("rzbMenuInB"))
         w->setEnabled(!linked);
     if (linked)
-        ShowMicBCurve = 0;
+        Strips.ShowMicBCurve = 0;
     if (auto* w = Find<QWidget>("lbFftGainInA"))
         w->setVisible(linked);
     for (const char* n : {"vrbFftGainMicA", "vrbFftGainMicB"})

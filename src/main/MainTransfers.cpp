@@ -61,13 +61,13 @@ private:
 class LMainTransferHost final : public ITransferHost, public IPresetHost {
 public:
     explicit LMainTransferHost(TfmMain& m)
-        : M(m), Chain(*this, m.TransferState), Files(&m),
+        : M(m), Chain(*this, m.Xfer.TransferState), Files(&m),
           FileOps(Files, [&m](const QString& id) { return m.GetSidText(id); }) {}
 
     // ---- ITransferHost
     void SendCommand(const LCmd& cmd, bool force, bool framed) override { M.SendCommand(cmd, force, framed); }
     int GetDeviceAddress() const override { return M.GetDeviceAddress(); }
-    bool IsOnline() const override { return M.Online != 0; }
+    bool IsOnline() const override { return M.Conn.Online != 0; }
     LUnitControl* Model() override { return M.UnitControl.get(); }
     void SetLinkTimeout(int ms) override { M.SetLinkTimeout(static_cast<std::uint32_t>(ms)); }
     void SetLinkIdleLimit(int ticks) override { M.SetLinkIdleLimit(ticks); }
@@ -136,7 +136,7 @@ public:
     // ---- IPresetHost
     bool StorePreset(int slot, const QByteArray& name) override { return M.StorePreset(slot, name); }
     void RecallPreset(int preset) override { M.RecallPreset(preset); }
-    bool IsDemonstration() const override { return M.Demonstration; }
+    bool IsDemonstration() const override { return M.Conn.Demonstration; }
 
     TfmMain& M;
     LTransferChain Chain;
@@ -247,7 +247,7 @@ void TfmMain::TransfersLinkLost() {
 
 void TfmMain::DownloadUnitFile() {
     UnitFile::Content content;
-    if (FTransfers->FileOps.ReadUnitFile(Online != 0, content) != LFileOperations::Result::Done)
+    if (FTransfers->FileOps.ReadUnitFile(Conn.Online != 0, content) != LFileOperations::Result::Done)
         return;
     Transfers().StartDownload(content.header, content.records);
 }
@@ -272,7 +272,7 @@ void TfmMain::SetWorkStatus(int value) {
     }
     if (UnitControl)
         UnitControl->SetWorkStatus(static_cast<std::uint16_t>(value));
-    SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(DeviceAddress), MCS_WORK_STATUS,
+    SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(Conn.DeviceAddress), MCS_WORK_STATUS,
                            static_cast<std::uint8_t>(value)),
                 true, true);
     SetLinkTimeout(10000);
@@ -281,9 +281,9 @@ void TfmMain::SetWorkStatus(int value) {
 
 void TfmMain::SetUnitIp(std::uint32_t address) {
     // A unit given an address nobody can reach is lost to the network.
-    if (address == UnitIp || !IsUsableUnicastIp(address))
+    if (address == Conn.UnitIp || !IsUsableUnicastIp(address))
         return;
-    UnitIp = address;
+    Conn.UnitIp = address;
     SendCommand(CM_MCS_CMD(NetConfigAddress, MCS_SET_IP, std::uint8_t(address >> 24),
                            std::uint8_t(address >> 16), std::uint8_t(address >> 8), std::uint8_t(address)),
                 true, true);

@@ -106,7 +106,7 @@ void TfmMain::SendCommand(const LCmd& cmd, bool force, bool framed) {
     if (OnSendCommand)
         OnSendCommand(cmd, force, framed);
     if (IsReadRequest(cmd.Code()))
-        ReadStep = ExpectedReplyTo(cmd.Code(), cmd.Payload());
+        Conn.ReadStep = ExpectedReplyTo(cmd.Code(), cmd.Payload());
     // The frame is packed only for an open link.
     auto push = [&](auto* link) {
         const ByteSeq frame = cmd.Pack(framed ? LCmd::ModeFrame : LCmd::ModePayload);
@@ -258,13 +258,13 @@ void TfmMain::HidCtlDeviceDataError(LHidDevice&, const std::string& error) {
 // ------------------------------------------------------------------ network
 
 void TfmMain::ActivateNetLink() {
-    if (!AutoIp) {
+    if (!Conn.AutoIp) {
         ClientSocket->SetAddress(NetAddress);
         ClientSocket->SetPort(static_cast<std::uint16_t>(NetPort));
         FNetStream->Clear();
         ClientSocket->SetActive(true);
     } else {
-        UnitIp = 0;
+        Conn.UnitIp = 0;
     }
 }
 

@@ -52,12 +52,12 @@ void TfmMain::WireSecondaryWindows() {
     if (fmExit)
         fmExit->Host = {[this](std::uint8_t confirmed) { SetExitConfirmed(confirmed); }, [this] { close(); }};
     if (fmFactory)
-        fmFactory->Host = {[this] { return Online != 0; }, [this] { StartFactoryReset(); }};
+        fmFactory->Host = {[this] { return Conn.Online != 0; }, [this] { StartFactoryReset(); }};
     if (fmPeqRst)
         fmPeqRst->Host.ResetChannelPeq = [this](int channel) { ResetChannelPeq(channel); };
     if (fmMicABSelect)
         fmMicABSelect->Host = {[this](int sourceMic, int mode) {
-                                   MicABMode = sourceMic;
+                                   Strips.MicABMode = sourceMic;
                                    ApplyMicABMode(mode, true);
                                },
                                [this] {

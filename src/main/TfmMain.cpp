@@ -380,7 +380,7 @@ void TfmMain::FormCreate() {
     }
     // 4. start values
     SetLinkIdleLimit(5);
-    DeviceAddress = 0;
+    Conn.DeviceAddress = 0;
     FSelectedHandle = -1;
     FLastHandle = -1;
     CurrentPage = 8;
@@ -422,9 +422,9 @@ void TfmMain::FormCreate() {
     if (auto* w = Find<QWidget>("rzgParamGain"))
         w->raise();
     // 12.
-    ShowReverbCurve = 0;
-    MicABMode = 2;
-    UsbIpApplied = false;
+    Strips.ShowReverbCurve = 0;
+    Strips.MicABMode = 2;
+    Meters.UsbIpApplied = false;
     // 13.
     RefreshGainViews();
     // 14. the start-up connection
@@ -441,14 +441,14 @@ void TfmMain::ApplyNetworkDefaults() {
     int port = 0;
     std::uint32_t ip = 0;
     ParseUnitAddress(NetAddress, host, port, ip);
-    UnitIp = ip;
+    Conn.UnitIp = ip;
     const QByteArray env = qgetenv("KQS_UNIT_ADDRESS");
     if (env.isEmpty())
         return;
     if (ParseUnitAddress(QString::fromLocal8Bit(env), host, port, ip)) {
         NetAddress = host;
         NetPort = port;
-        UnitIp = ip;
+        Conn.UnitIp = ip;
     } else {
         std::fprintf(stderr,
                      "kqs-editor: KQS_UNIT_ADDRESS \"%s\" is not HOST[:PORT] with an IPv4 host; ignored\n",
@@ -501,7 +501,7 @@ void TfmMain::ExitClick(QObject*) {
 }
 
 void TfmMain::FactoryDefaultClick(QObject*) {
-    if (Online) {
+    if (Conn.Online) {
         if (fmFactory)
             Presenter().ShowModal(fmFactory);
         return;
@@ -521,7 +521,7 @@ void TfmMain::StartFactoryReset() {
 void TfmMain::tmStartConnectTimer() {
     if (auto* t = Find<QTimer>("tmStartConnect"))
         t->stop();
-    if (Online)
+    if (Conn.Online)
         return;
     if (OnStartConnect) {
         OnStartConnect();
@@ -568,7 +568,7 @@ void TfmMain::FormResize(int W, int H) {
     // A redraw this large can hold up the serial link's replies.
     if (CommProc) {
         CommProc->SetResendCredits(1);
-        LinkIdleTicks = 0;
+        Conn.LinkIdleTicks = 0;
     }
     const MainLayoutPlan plan = FormLayout(W, H);
     FScroll->setHorizontalScrollBarPolicy(plan.scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
@@ -635,8 +635,8 @@ void TfmMain::RefreshGainViews() {
         FPlots[to]->Filter(0)->Response = FPlots[from]->Filter(Plot::SumSlot)->Response;
     };
     copySum(2, 10);
-    copySum(ShowMicBCurve ? 1 : 0, 9);
-    copySum(ShowReverbCurve ? 8 : 7, 11);
+    copySum(Strips.ShowMicBCurve ? 1 : 0, 9);
+    copySum(Strips.ShowReverbCurve ? 8 : 7, 11);
     if (FPlots[9])
         FPlots[9]->DrawSum(0);
     if (FPlots[10])

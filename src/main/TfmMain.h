@@ -94,7 +94,7 @@ public:
 
     // ---- the fill and the model's view of the window
     void ApplyUnitParameters();
-    int GetDeviceAddress() const override { return DeviceAddress; }
+    int GetDeviceAddress() const override { return Conn.DeviceAddress; }
     bool IsSendSuppressed() const override { return SuppressSend != 0; }
     // The one send routine: packs the command and hands it to the first open
     // link (serial, USB, network); with none open, or an empty frame, nothing
@@ -104,7 +104,7 @@ public:
     void SetStorePresetName(int row, const QString& name) override;
     // Copies the composite curves into the volume page's three views and draws them.
     void RefreshGainViews();
-    void SetLinkIdleLimit(int ticks) { LinkIdleLimit = ticks; }
+    void SetLinkIdleLimit(int ticks) { Conn.LinkIdleLimit = ticks; }
 
     // ---- channel strips and effects: fills and strip handlers (MainStrips*.cpp, MainEffects.cpp)
     void ApplyEffectParameters(const LUnitControl& model);
@@ -212,10 +212,6 @@ public:
     void vrbMicAorBClick(QObject* Sender);
     void vrbHiModeAutoClick(QObject* Sender);
     void vrbHiModeManualClick(QObject* Sender);
-    std::uint8_t SliderKeyHeld = 0;
-    std::uint8_t SliderMouseHeld = 0;
-    // The slider a key or button holds.
-    QPointer<LSlider> FHeldSlider;
     // What the fills and handlers above share.
     void BindStripHandlers();
     bool FillInputStrip(int channel, bool withGate, bool gateOnly = false);
@@ -391,7 +387,7 @@ public:
     void SetLinkTimeout(std::uint32_t ms);
     void SetLinkRetries(std::uint32_t count);
     void SetHeartbeatPause(bool pause);
-    bool IsOnline() const { return Online != 0; }
+    bool IsOnline() const { return Conn.Online != 0; }
     // The links' messages; a message of a released generation never gets here.
     void Dispatch(const LinkMessage& message);
     // What WM_LINK_FRAME and WM_LINK_ERROR go to (the connection logic's).
@@ -491,13 +487,13 @@ public:
     void ConnectUsb();
     void ConnectNet();
     void Disconnect();
-    void SetDeviceAddress(int address) { DeviceAddress = address; }
+    void SetDeviceAddress(int address) { Conn.DeviceAddress = address; }
     bool HasHidDevice() const;
-    bool HasUnitIp() const { return UnitIp != 0; }
+    bool HasUnitIp() const { return Conn.UnitIp != 0; }
     void SetComPortName(const QString& name, const QString& path);
-    std::uint32_t GetUnitIp() const { return UnitIp; }
+    std::uint32_t GetUnitIp() const { return Conn.UnitIp; }
     void AssignUnitIp(std::uint32_t ip);
-    void SetAutoIp(bool value) { AutoIp = value; }
+    void SetAutoIp(bool value) { Conn.AutoIp = value; }
     void OnScanReply(int sender, const ByteSeq& payload);
     void OnIdentityReply(int sender, const ByteSeq& payload);
     void OnStatusReply(int sender, const ByteSeq& payload);
@@ -539,11 +535,6 @@ public:
     LinkKind OpenLinkKind() const;
     // Closes and deletes every open link; all connection flags are cleared.
     void DropLinks();
-    // The reply the unit read (handshake, and the reads that recall, factory
-    // reset and unlock start) waits for: set as each of its requests is sent.
-    // Only that reply moves the read on; a duplicate or a late answer to a
-    // resend finds nothing to wait for and is dropped.
-    std::optional<ExpectedReply> ReadStep;
     // Whether the reply answers the read step; the step is then used up.
     bool TakeReadStep(const LCmd& reply);
     // No stale level while polling is stopped.
@@ -577,33 +568,59 @@ public:
     // Test hook: every command the send routine is handed.
     std::function<void(const LCmd&, bool force, bool framed)> OnSendCommand;
 
-    // The connection's state (MainConnection.cpp; the meters note the
-    // address a USB unit reports, MainMeters.cpp).
-    int DeviceAddress = 0;
-    int UnitsAnswered = 0;
-    std::uint8_t Connecting = 0;
-    std::uint8_t Linked = 0;
-    std::uint8_t Online = 0;
-    // The operator chose the demonstration mode; cleared when a unit answers.
-    bool Demonstration = false;
-    int LinkIdleTicks = 0;
-    int LinkIdleLimit = 0;
-    std::uint32_t UnitIp = 0;
-    bool AutoIp = false;
-    bool UsbIpApplied = false;
-    std::uint32_t ReportedUnitIp = 0;
+    // The connection's state (MainConnection.cpp).
+    struct ConnectionState {
+        int DeviceAddress = 0;
+        int UnitsAnswered = 0;
+        std::uint8_t Connecting = 0;
+        std::uint8_t Linked = 0;
+        std::uint8_t Online = 0;
+        // The operator chose the demonstration mode; cleared when a unit answers.
+        bool Demonstration = false;
+        int LinkIdleTicks = 0;
+        int LinkIdleLimit = 0;
+        std::uint32_t UnitIp = 0;
+        bool AutoIp = false;
+        // The reply the unit read (handshake, and the reads that recall, factory
+        // reset and unlock start) waits for: set as each of its requests is sent.
+        // Only that reply moves the read on; a duplicate or a late answer to a
+        // resend finds nothing to wait for and is dropped.
+        std::optional<ExpectedReply> ReadStep;
+    };
+    ConnectionState Conn;
+
+    // What the meters and status replies note (MainMeters.cpp): the address
+    // a USB unit reports.
+    struct MeterState {
+        bool UsbIpApplied = false;
+        std::uint32_t ReportedUnitIp = 0;
+    };
+    MeterState Meters;
 
     // Transfers (MainTransfers.cpp; the chain keeps its own steps).
-    int TransferState = 0;
-    int FileLoadMark = 0;
+    struct TransferPart {
+        int TransferState = 0;
+        int FileLoadMark = 0;
+    };
+    TransferPart Xfer;
 
-    // Pages and strips (MainPages.cpp, MainStrips*.cpp, MainEffects.cpp).
+    // Pages (MainPages.cpp, MainMenu.cpp).
     int CurrentPage = 0;
     int CurrentPreset = 0;
-    int RepeatTag = 0;
-    int MicABMode = 0;
-    std::uint8_t ShowReverbCurve = 0;
-    std::uint8_t ShowMicBCurve = 0;
+
+    // Strips (MainStrips*.cpp, MainEffects.cpp).
+    struct StripState {
+        int RepeatTag = 0;
+        int MicABMode = 0;
+        std::uint8_t ShowReverbCurve = 0;
+        std::uint8_t ShowMicBCurve = 0;
+        // A key or mouse button holds a delay-type slider's sending.
+        std::uint8_t SliderKeyHeld = 0;
+        std::uint8_t SliderMouseHeld = 0;
+        // The slider a key or button holds.
+        QPointer<LSlider> FHeldSlider;
+    };
+    StripState Strips;
 
     // The fill and the exit (TfmMain.cpp).
     std::uint8_t SuppressSend = 0;

@@ -36,7 +36,7 @@ protected:
         CreateWindows();
         fmMain->Terminate = [] {};
         // The search may only find what this test offers.
-        fmMain->UnitIp = 0;
+        fmMain->Conn.UnitIp = 0;
         fmMain->NetAddress = "127.0.0.1";
         fmMain->NetPort = 9;
         fmNetwork->Host.ListPorts = [this] { return ports; };
@@ -76,7 +76,7 @@ protected:
         ASSERT_TRUE(host->ListenTcp());
         fmMain->NetAddress = "127.0.0.1";
         fmMain->NetPort = host->Port();
-        fmMain->UnitIp = 0x7F000001;
+        fmMain->Conn.UnitIp = 0x7F000001;
     }
     void UsePty() {
         host = std::make_unique<SimThreadHost>(sim);
@@ -86,7 +86,7 @@ protected:
 
     bool NoLink() const { return !fmMain->CommProc && !fmMain->UsbProc && !fmMain->NetProc; }
     bool Filled() const {
-        return fmMain->Linked && Timer("tmInLevelDet")->isActive() && !fmProcess->isVisible() &&
+        return fmMain->Conn.Linked && Timer("tmInLevelDet")->isActive() && !fmProcess->isVisible() &&
                fmMain->Find<LBmpButton>("rzbMenuLink")->isEnabled();
     }
     // The link button, then the whole handshake.
@@ -137,7 +137,7 @@ TEST_F(EndToEndTest, WholeHandshakeOverUsbFillsTheWindow) {
     PlugUsb();
     ASSERT_TRUE(Connect());
     ExpectShowsTheUnit("USB");
-    EXPECT_EQ(fmMain->DeviceAddress, 1);
+    EXPECT_EQ(fmMain->Conn.DeviceAddress, 1);
     // A fast unit finishes before the progress window's showing: it stays closed.
     QTest::qWait(300);
     EXPECT_FALSE(fmProcess->isVisible());
@@ -152,10 +152,10 @@ TEST_F(EndToEndTest, WholeHandshakeOverLoopbackTcp) {
     ASSERT_TRUE(Connect());
     ExpectShowsTheUnit("IP : 127.0.0.1");
     // The watch leaves a network link alone: its losses come as link errors.
-    fmMain->LinkIdleTicks = 100;
+    fmMain->Conn.LinkIdleTicks = 100;
     fmMain->tmCheckLinkTimer();
-    EXPECT_TRUE(fmMain->Online);
-    EXPECT_EQ(fmMain->LinkIdleTicks, 100);
+    EXPECT_TRUE(fmMain->Conn.Online);
+    EXPECT_EQ(fmMain->Conn.LinkIdleTicks, 100);
 }
 
 TEST_F(EndToEndTest, WholeHandshakeOverAPseudoTerminal) {
@@ -189,13 +189,13 @@ TEST_F(EndToEndTest, EachIdentityCase) {
         } else {
             ASSERT_TRUE(SimWaitFor([this] { return presenter.modal.contains("fmInformation"); }, Wait));
             EXPECT_EQ(fmInformation->lbMessage->Caption(), fmMain->GetSidText(c.error));
-            EXPECT_FALSE(fmMain->Linked);
+            EXPECT_FALSE(fmMain->Conn.Linked);
             EXPECT_FALSE(fmNetwork->isVisible());
             fmInformation->hide();
         }
         ASSERT_TRUE(SimWaitFor([this] { return NoLink(); }, Wait));
-        EXPECT_FALSE(fmMain->Online);
-        EXPECT_FALSE(fmMain->Linked);
+        EXPECT_FALSE(fmMain->Conn.Online);
+        EXPECT_FALSE(fmMain->Conn.Linked);
         EXPECT_EQ(fmMain->windowTitle(), QString(ProductTitle) + " " + ProductVersion);
         const auto frames = sim.Received();
         const bool leftAll = std::any_of(frames.begin(), frames.end(), [](const SimFrame& f) {
@@ -225,7 +225,7 @@ protected:
         PlugUsb();
         fmMain->rzbMenuLinkClick();
         ASSERT_TRUE(SimWaitFor([] { return fmLockPassWord->isVisible(); }, Wait));
-        EXPECT_EQ(fmMain->TransferState, 8);
+        EXPECT_EQ(fmMain->Xfer.TransferState, 8);
         EXPECT_EQ(sim.CountReceived(MCS_ASK_PRESET_FLAGS), 0);
         EXPECT_EQ(fmLockPassWord->edName->echoMode(), QLineEdit::Password);
     }
@@ -251,12 +251,12 @@ TEST_F(LockedUnitTest, WrongPasswordIsRefusedAndCancelDropsTheLink) {
     EXPECT_EQ(messages, QStringList({"Password Error!!"}));
     EXPECT_FALSE(sim.IsUnlocked());
     EXPECT_TRUE(fmLockPassWord->isVisible());
-    EXPECT_TRUE(fmMain->Online);
+    EXPECT_TRUE(fmMain->Conn.Online);
     // The close box acts as Cancel.
     fmLockPassWord->close();
     ASSERT_TRUE(SimWaitFor([this] { return NoLink(); }, Wait));
-    EXPECT_FALSE(fmMain->Online);
-    EXPECT_FALSE(fmMain->Linked);
+    EXPECT_FALSE(fmMain->Conn.Online);
+    EXPECT_FALSE(fmMain->Conn.Linked);
     EXPECT_EQ(sim.CountReceived(MCS_ASK_PRESET_FLAGS), 0);
     EXPECT_EQ(sim.CountReceived(MCS_ASK_PARAM_BLOCK), 0);
 }
@@ -279,11 +279,11 @@ TEST_F(EndToEndTest, SilentUnitIsDroppedAtTheSixthTickAndTheDialogReturns) {
     presenter.modal.clear();
     for (int tick = 1; tick <= 5; ++tick) {
         fmMain->tmCheckLinkTimer();
-        ASSERT_TRUE(fmMain->Online) << "tick " << tick;
+        ASSERT_TRUE(fmMain->Conn.Online) << "tick " << tick;
     }
     fmMain->tmCheckLinkTimer();
-    EXPECT_FALSE(fmMain->Online);
-    EXPECT_FALSE(fmMain->Linked);
+    EXPECT_FALSE(fmMain->Conn.Online);
+    EXPECT_FALSE(fmMain->Conn.Linked);
     EXPECT_TRUE(NoLink());
     EXPECT_EQ(presenter.modal, QStringList({"fmNetwork"}));
     EXPECT_TRUE(fmNetwork->isVisible());
@@ -302,9 +302,9 @@ TEST_F(EndToEndTest, LongOperationLimitDropsAtTheSixteenthTick) {
     fmMain->SetLinkIdleLimit(15);
     for (int tick = 1; tick <= 15; ++tick)
         fmMain->tmCheckLinkTimer();
-    EXPECT_TRUE(fmMain->Online);
+    EXPECT_TRUE(fmMain->Conn.Online);
     fmMain->tmCheckLinkTimer();
-    EXPECT_FALSE(fmMain->Online);
+    EXPECT_FALSE(fmMain->Conn.Online);
 }
 
 TEST_F(EndToEndTest, ForeignAddressMakesTheSearchMoveOn) {
@@ -314,8 +314,8 @@ TEST_F(EndToEndTest, ForeignAddressMakesTheSearchMoveOn) {
     ASSERT_TRUE(SimWaitFor(
         [] { return fmNetwork->lblScan->Caption() == fmMain->GetSidText("SID_NO_DEVICE"); }, Wait));
     EXPECT_TRUE(NoLink());
-    EXPECT_FALSE(fmMain->Online);
-    EXPECT_EQ(fmMain->UnitsAnswered, 0);
+    EXPECT_FALSE(fmMain->Conn.Online);
+    EXPECT_EQ(fmMain->Conn.UnitsAnswered, 0);
     EXPECT_EQ(sim.CountReceived(MCS_ASK_IDENTITY), 0);
 }
 
@@ -327,7 +327,7 @@ TEST_F(EndToEndTest, ForeignFrameWhileConnectedChangesNothing) {
     sim.AddFault(SimFault(SimFaultKind::ForeignAddress, MCS_ASK_LEVELS, 0, 1, 2));
     sim.ClearReceived();
     ASSERT_TRUE(SimWaitFor([this] { return sim.CountReceived(MCS_ASK_LEVELS) >= 4; }, 2 * Wait));
-    EXPECT_TRUE(fmMain->Linked);
+    EXPECT_TRUE(fmMain->Conn.Linked);
     EXPECT_NE(fmMain->UsbProc, nullptr);
     EXPECT_FALSE(fmNetwork->isVisible());
 }
@@ -341,7 +341,7 @@ TEST_F(EndToEndTest, DemonstrationModeWithNothingToFind) {
     EXPECT_FALSE(fmNetwork->isVisible());
     EXPECT_TRUE(fmMain->Find<LBmpButton>("rzbMenuLink")->isEnabled());
     EXPECT_TRUE(NoLink());
-    EXPECT_FALSE(fmMain->Online);
+    EXPECT_FALSE(fmMain->Conn.Online);
     // Commands find no link and go nowhere; the link button searches again.
     fmMain->tmInLevelDetTimer();
     fmMain->rzbMenuLinkClick();
@@ -361,7 +361,7 @@ TEST_F(EndToEndTest, StaleErrorOfAClosedLinkLeavesTheNextOneAlone) {
     stale.WParam = LINK_ERROR_NO_REPLY;
     stale.Generation = old;
     fmMain->Dispatch(stale);
-    EXPECT_TRUE(fmMain->Linked);
+    EXPECT_TRUE(fmMain->Conn.Linked);
     EXPECT_NE(fmMain->UsbProc, nullptr);
 }
 

@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         StopStartupSearch();
-        fmMain->DeviceAddress = 1;
+        fmMain->Conn.DeviceAddress = 1;
         RecordCommands([this](const LCmd& c, bool force, bool framed) {
             sent.push_back({c.Address(), c.Code(), c.Payload(), force, framed});
         });

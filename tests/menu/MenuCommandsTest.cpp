@@ -75,7 +75,7 @@ TEST_F(MenuCommandsTest, HiddenItemsStayHidden) {
 
 TEST_F(MenuCommandsTest, ConnectItemSearchesOrDisconnects) {
     // The search may find only what the test offers: nothing.
-    fmMain->UnitIp = 0;
+    fmMain->Conn.UnitIp = 0;
     fmMain->NetAddress = "127.0.0.1";
     fmMain->NetPort = 9;
     fmNetwork->Host.ListPorts = [] { return std::vector<SerialPortEntry>{}; };
@@ -86,12 +86,12 @@ TEST_F(MenuCommandsTest, ConnectItemSearchesOrDisconnects) {
     fmNetwork->hide();
 
     presenter.modal.clear();
-    fmMain->Linked = 1;
+    fmMain->Conn.Linked = 1;
     Choose("Connect");
     EXPECT_TRUE(presenter.modal.isEmpty());
     EXPECT_TRUE(fmMain->Find<QTimer>("tmDisconnect")->isActive());
     fmMain->Find<QTimer>("tmDisconnect")->stop();
-    fmMain->Linked = 0;
+    fmMain->Conn.Linked = 0;
 }
 
 TEST_F(MenuCommandsTest, FactoryDefaultNeedsAConnection) {
@@ -108,11 +108,11 @@ TEST_F(MenuCommandsTest, FactoryDefaultNeedsAConnection) {
         EXPECT_EQ(fmInformation->lbMessage->Caption(), QString::fromUtf8(c.text));
     }
     EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(fmMain->TransferState, 0);
+    EXPECT_EQ(fmMain->Xfer.TransferState, 0);
 
     // Online: the question first; its OK starts the reset.
-    fmMain->Online = 1;
-    fmMain->DeviceAddress = 1;
+    fmMain->Conn.Online = 1;
+    fmMain->Conn.DeviceAddress = 1;
     presenter.modal.clear();
     presenter.onModal = [](QWidget* w) {
         if (w == fmFactory)
@@ -121,13 +121,13 @@ TEST_F(MenuCommandsTest, FactoryDefaultNeedsAConnection) {
     };
     Choose("FactoryDefault");
     EXPECT_EQ(presenter.modal, QStringList{"fmFactory"});
-    EXPECT_EQ(fmMain->TransferState, 3);
-    EXPECT_EQ(fmMain->LinkIdleLimit, 15);
+    EXPECT_EQ(fmMain->Xfer.TransferState, 3);
+    EXPECT_EQ(fmMain->Conn.LinkIdleLimit, 15);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].code, 35);
     EXPECT_TRUE(sent[0].force);
     EXPECT_TRUE(sent[0].framed);
-    fmMain->Online = 0;
+    fmMain->Conn.Online = 0;
 }
 
 TEST_F(MenuCommandsTest, EffectPresetsLoadSendAndRefillTheEffectSection) {
@@ -190,7 +190,7 @@ TEST_F(MenuCommandsTest, PresetBarButtonsOpenTheirLists) {
 
 TEST_F(MenuCommandsTest, WorkingStatusChecksOneItemRelabelsAndSends) {
     Choose("English");
-    fmMain->DeviceAddress = 1;
+    fmMain->Conn.DeviceAddress = 1;
     struct Case {
         const char* item;
         int status;
@@ -247,15 +247,15 @@ TEST_F(MenuCommandsTest, FileMenuSavesAndOpensPresetFiles) {
     EXPECT_EQ(fmMain->UnitControl->GetEchoDelay(), 150);
     EXPECT_EQ(fmMain->Find<LSlider>("isEchoDelay")->Position(), 150);
     EXPECT_NE(echoDelay0, 150);
-    EXPECT_EQ(fmMain->FileLoadMark, 12);
+    EXPECT_EQ(fmMain->Xfer.FileLoadMark, 12);
     EXPECT_TRUE(presenter.modal.isEmpty()); // offline: no progress window
     EXPECT_TRUE(files.messages.isEmpty());
 
     // Online the progress window waits for the unit.
-    fmMain->Online = 1;
+    fmMain->Conn.Online = 1;
     Choose("Open");
     EXPECT_EQ(presenter.modal, QStringList{"fmProcess"});
-    fmMain->Online = 0;
+    fmMain->Conn.Online = 0;
 
     // A file that is not a preset file changes nothing and says so.
     QFile bad(dir.filePath("bad.prs"));
@@ -263,10 +263,10 @@ TEST_F(MenuCommandsTest, FileMenuSavesAndOpensPresetFiles) {
     bad.write(QByteArray(1583, 'x'));
     bad.close();
     files.open = bad.fileName();
-    fmMain->FileLoadMark = 0;
+    fmMain->Xfer.FileLoadMark = 0;
     Choose("Open");
     EXPECT_EQ(files.messages, QStringList{fmMain->GetSidText("SID_INFO_ERROR_FILE")});
-    EXPECT_EQ(fmMain->FileLoadMark, 0);
+    EXPECT_EQ(fmMain->Xfer.FileLoadMark, 0);
 
     // Cancelled dialogs do nothing.
     files.open.clear();

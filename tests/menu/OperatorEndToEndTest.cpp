@@ -90,8 +90,8 @@ protected:
     }
     static ByteSeq Part(const SimBytes& s) { return ByteSeq(s.begin() + 1, s.begin() + 1568); }
     bool Settled() {
-        return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
-               !fmProcess->isVisible() && fmMain->TransferState == 0;
+        return fmMain->Conn.Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
+               !fmProcess->isVisible() && fmMain->Xfer.TransferState == 0;
     }
 
     OpenWindows presenter;
@@ -155,7 +155,7 @@ TEST_F(OperatorEndToEnd, ConnectRecallSwitchLanguageSaveLoadExit) {
     presenter.modal.clear();
     Choose("Open");
     EXPECT_EQ(presenter.modal, QStringList{"fmProcess"}); // until the unit has taken it
-    ASSERT_TRUE(WaitFor([&] { return !fmProcess->isVisible() && fmMain->FileLoadMark == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return !fmProcess->isVisible() && fmMain->Xfer.FileLoadMark == 0; }));
     EXPECT_TRUE(files.messages.isEmpty());
     const ByteSeq loaded = ModelImage();
     // Every setting but the output mutes, which a load switches on.

@@ -116,16 +116,16 @@ TEST_F(PagesTest, VolumePageViewsFollowTheirSelectors) {
     EXPECT_TRUE(micA->Active() && !micB->Active() && echo->Active() && !reverb->Active());
 
     micB->Click();
-    EXPECT_EQ(fmMain->ShowMicBCurve, 1);
+    EXPECT_EQ(fmMain->Strips.ShowMicBCurve, 1);
     EXPECT_EQ(view(9), 2.0f);
     EXPECT_TRUE(micB->Active());
     EXPECT_FALSE(micA->Active());
     micB->Click(); // a second click keeps the choice
     EXPECT_TRUE(micB->Active());
-    EXPECT_EQ(fmMain->ShowMicBCurve, 1);
+    EXPECT_EQ(fmMain->Strips.ShowMicBCurve, 1);
 
     reverb->Click();
-    EXPECT_EQ(fmMain->ShowReverbCurve, 1);
+    EXPECT_EQ(fmMain->Strips.ShowReverbCurve, 1);
     EXPECT_EQ(view(11), 4.0f);
     EXPECT_TRUE(reverb->Active() && !echo->Active());
     echo->Click();
@@ -238,32 +238,32 @@ TEST_F(PagesTest, BandTableBoxesScrollByTheWheel24PixelsAtATime) {
 TEST_F(PagesTest, ASwitchGivesTheSerialLinkOneResendAndAFreshWatch) {
     LCommProc comm(fmMain->Bridge());
     fmMain->CommProc = &comm;
-    fmMain->LinkIdleTicks = 3;
+    fmMain->Conn.LinkIdleTicks = 3;
     Click("rzbMenuGain"); // the page shown: nothing
     EXPECT_EQ(comm.ResendCredits(), 0u);
-    EXPECT_EQ(fmMain->LinkIdleTicks, 3);
+    EXPECT_EQ(fmMain->Conn.LinkIdleTicks, 3);
     Click("rzbMenuOut4");
     EXPECT_EQ(comm.ResendCredits(), 1u);
-    EXPECT_EQ(fmMain->LinkIdleTicks, 0);
+    EXPECT_EQ(fmMain->Conn.LinkIdleTicks, 0);
     // The working status and the factory reset wait long for the unit.
-    fmMain->Online = 1;
+    fmMain->Conn.Online = 1;
     fmMain->Find<LMenuItem>("U01")->Click();
     EXPECT_EQ(comm.ReplyTimeout(), 10000u);
     comm.SetTimeout(300);
     fmMain->StartFactoryReset();
     EXPECT_EQ(comm.ReplyTimeout(), 10000u);
-    EXPECT_EQ(fmMain->TransferState, 3);
+    EXPECT_EQ(fmMain->Xfer.TransferState, 3);
     fmMain->CommProc = nullptr;
-    fmMain->Online = 0;
+    fmMain->Conn.Online = 0;
 }
 
 TEST_F(PagesTest, AResizeGivesTheSerialLinkOneResendAndAFreshWatch) {
     LCommProc comm(fmMain->Bridge());
     fmMain->CommProc = &comm;
-    fmMain->LinkIdleTicks = 3;
+    fmMain->Conn.LinkIdleTicks = 3;
     fmMain->FormResize(1218, 762);
     EXPECT_EQ(comm.ResendCredits(), 1u);
-    EXPECT_EQ(fmMain->LinkIdleTicks, 0);
+    EXPECT_EQ(fmMain->Conn.LinkIdleTicks, 0);
     fmMain->CommProc = nullptr;
     fmMain->FormResize(1118, 712);
 }

@@ -226,7 +226,7 @@ TEST_F(StripsTest, FillFromANonDefaultImageShowsEveryFamily) {
     // Separate microphones after a linked start.
     EXPECT_TRUE(C<LPowerButton>("vrbMicAorB").Active());
     EXPECT_FALSE(C<LPowerButton>("vrbMicAandB").Active());
-    EXPECT_EQ(M().MicABMode, 0);
+    EXPECT_EQ(M().Strips.MicABMode, 0);
     EXPECT_TRUE(C<QWidget>("rzbMenuInB").isEnabled());
 
     // The fill sent only its heartbeat; the effect volume above its limit
@@ -312,7 +312,7 @@ TEST_F(StripsTest, PresetNumberNameAndLinkWords) {
     EXPECT_FALSE(C<QWidget>("rzbMenuInB").isEnabled());
     EXPECT_EQ(Text("lbGainInA"), "AB Gain");
     EXPECT_EQ(Text("rzbMenuInA"), "  Mic");
-    EXPECT_EQ(M().MicABMode, 2);
+    EXPECT_EQ(M().Strips.MicABMode, 2);
     EXPECT_EQ(Word(1554), 2);
     EXPECT_TRUE(C<LPowerButton>("vrbMicAandB").Active());
     SetWord(1554, 1);

@@ -252,7 +252,7 @@ TEST_F(StripHandlerTest, HeldLimitButtonRepeatsThroughTheFirstPanelAndStopsWithT
     auto& timer = C<QTimer>("tmLimitUp");
     QTest::mousePress(&add, Qt::LeftButton);
     EXPECT_TRUE(timer.isActive());
-    EXPECT_EQ(M().RepeatTag, 2);
+    EXPECT_EQ(M().Strips.RepeatTag, 2);
     for (int i = 0; i < 5; ++i)
         M().tmLimitUpTimer(); // a tick
     QTest::mouseRelease(&add, Qt::LeftButton);
@@ -443,7 +443,7 @@ TEST_F(StripHandlerTest, LeavingAHeldSliderReleasesIt) {
     EXPECT_TRUE(sent.empty());
     C<LSlider>("isDelayOut3").setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(M().SliderKeyHeld, 0);
+    EXPECT_EQ(M().Strips.SliderKeyHeld, 0);
     EXPECT_EQ(sent, std::vector<SentFrame>{Frame(56, Words({9}, {240}))});
     sent.clear();
     C<LSlider>("isDelayOut3").SetPosition(100);
@@ -603,7 +603,7 @@ TEST_F(StripHandlerTest, MicrophoneLinkingCopiesThroughTheConfirmation) {
     EXPECT_TRUE(C<LPowerButton>("vrbMicAorB").Active());
     EXPECT_FALSE(C<LPowerButton>("vrbMicAandB").Active());
     EXPECT_EQ(Text("rzbMenuInA"), " MicA");
-    EXPECT_EQ(M().MicABMode, 0);
+    EXPECT_EQ(M().Strips.MicABMode, 0);
     // Separating again sends nothing.
     sent.clear();
     C<LPowerButton>("vrbMicAorB").Click();
@@ -630,7 +630,7 @@ TEST_F(StripHandlerTest, MicrophoneLinkingCopiesThroughTheConfirmation) {
     SetWord(456, 77);
     SetWord(460, 1);
     presenter.onModal = [&](QWidget*) {
-        M().MicABMode = 0; // as a fill while the window is up leaves it
+        M().Strips.MicABMode = 0; // as a fill while the window is up leaves it
         fmMicABSelect->btnOK->Click();
         return 1;
     };
@@ -645,7 +645,7 @@ TEST_F(StripHandlerTest, MicrophoneLinkingCopiesThroughTheConfirmation) {
     EXPECT_TRUE(C<LPowerButton>("vrbMicAandB").Active());
     EXPECT_EQ(Text("lbGainInA"), "AB Gain");
     EXPECT_TRUE(C<QWidget>("rzgParamInB").isHidden());
-    EXPECT_EQ(M().MicABMode, 2);
+    EXPECT_EQ(M().Strips.MicABMode, 2);
     EXPECT_EQ(M().SuppressSend, 0);
 
     // On another page the request does nothing and the lamp stays dark.

@@ -114,7 +114,7 @@ TEST_P(InterruptedHold, TheValueShownIsSentOnce) {
     const auto frames = Received(c.code);
     ASSERT_EQ(frames.size(), 1u) << "sent exactly once";
     EXPECT_EQ(c.value(frames[0]), shown);
-    EXPECT_EQ(fmMain->SliderKeyHeld + fmMain->SliderMouseHeld, 0);
+    EXPECT_EQ(fmMain->Strips.SliderKeyHeld + fmMain->Strips.SliderMouseHeld, 0);
     // A later move of the slider sends at once again: no hold is left over.
     s->SetPosition(shown - 1);
     Settle();

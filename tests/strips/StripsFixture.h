@@ -54,7 +54,7 @@ protected:
         MainWindowFixture::SetUp();
         StopStartupSearch();
         M().Language = "English";
-        M().DeviceAddress = 1;
+        M().Conn.DeviceAddress = 1;
         RecordCommands([this](const LCmd& cmd, bool force, bool) {
             SentFrame f;
             f.code = cmd.Code();

@@ -49,18 +49,18 @@ bool LiveWindowTest::WaitFor(const std::function<bool()>& pred, int ms) {
 }
 
 bool ConnectOverLoopback(SimTcpServer& to, int ms) {
-    fmMain->UnitIp = 0x7F000001;
+    fmMain->Conn.UnitIp = 0x7F000001;
     fmMain->NetAddress = "127.0.0.1";
     fmMain->NetPort = to.Port();
-    fmMain->AutoIp = false;
-    fmMain->DeviceAddress = 1;
+    fmMain->Conn.AutoIp = false;
+    fmMain->Conn.DeviceAddress = 1;
     fmMain->ActivateNetLink();
     if (!LiveWindowTest::WaitFor([] { return fmMain->ClientSocket->Connected(); }))
         return false;
     fmMain->ConnectNet();
     return LiveWindowTest::WaitFor(
         [] {
-            return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
+            return fmMain->Conn.Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
                    !fmProcess->isVisible();
         },
         ms);
@@ -68,25 +68,25 @@ bool ConnectOverLoopback(SimTcpServer& to, int ms) {
 
 namespace {
 bool Filled() {
-    return fmMain->Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() && !fmProcess->isVisible() &&
-           !(fmNetwork && fmNetwork->isVisible());
+    return fmMain->Conn.Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
+           !fmProcess->isVisible() && !(fmNetwork && fmNetwork->isVisible());
 }
 } // namespace
 
 bool LiveWindowTest::ConnectSerial() {
     if (!pty.IsOpen() && !pty.Open())
         return false;
-    fmMain->DeviceAddress = 1;
+    fmMain->Conn.DeviceAddress = 1;
     fmMain->SetComPortName("ttySIM0", pty.SlavePath());
     fmMain->ConnectCom();
     return WaitFor(Filled);
 }
 
 bool LiveWindowTest::SearchAgain() {
-    fmMain->UnitIp = 0x7F000001;
+    fmMain->Conn.UnitIp = 0x7F000001;
     fmMain->NetAddress = "127.0.0.1";
     fmMain->NetPort = server.Port();
-    fmMain->AutoIp = false;
+    fmMain->Conn.AutoIp = false;
     if (!WaitFor([] { return fmNetwork->btnOK->isEnabled(); }))
         return false;
     fmNetwork->btnOK->Click();

@@ -139,7 +139,7 @@ TEST_P(FaultTable, EndsInAKnownState) {
     case Action::Read:
         break;
     case Action::Wait:
-        EXPECT_TRUE(WaitFor([] { return !fmMain->Linked; }, 20000));
+        EXPECT_TRUE(WaitFor([] { return !fmMain->Conn.Linked; }, 20000));
         break;
     case Action::Store:
         fmStorePreset->show();
@@ -176,7 +176,7 @@ TEST_P(FaultTable, EndsInAKnownState) {
     const QString shown =
         presenter.modal.contains("fmInformation") ? fmInformation->lbMessage->Caption() : "";
     EXPECT_EQ(shown, row.message ? fmMain->GetSidText(row.message) : QString());
-    EXPECT_EQ(bool(fmMain->Linked), row.stillLinked);
+    EXPECT_EQ(bool(fmMain->Conn.Linked), row.stillLinked);
     // The window is given back: nothing modal is left up, the window takes input.
     EXPECT_FALSE(fmProcess->isVisible());
     EXPECT_TRUE(fmMain->isEnabled());

@@ -170,18 +170,18 @@ TEST_F(Meters, MenuEntriesFollowTheStatusBytes) {
     } cases[] = {{0x7F000001, true},  {0x00000000, false}, {0xFFFFFFFF, false},
                  {0xE0000001, false}, {0xF0000001, false}, {0x00010203, false}};
     for (const auto& c : cases) {
-        fmMain->UsbIpApplied = false;
-        fmMain->UnitIp = 0;
-        fmMain->ReportedUnitIp = c.reported;
+        fmMain->Meters.UsbIpApplied = false;
+        fmMain->Conn.UnitIp = 0;
+        fmMain->Meters.ReportedUnitIp = c.reported;
         unit.SetNetFlag(1);
         fmMain->OnLevelReply(LevelPayload());
         EXPECT_TRUE(Menu("UnitIpAddrChange")->isVisible());
-        EXPECT_TRUE(fmMain->UsbIpApplied);
-        EXPECT_EQ(fmMain->UnitIp, c.taken ? c.reported : 0u) << std::hex << c.reported;
+        EXPECT_TRUE(fmMain->Meters.UsbIpApplied);
+        EXPECT_EQ(fmMain->Conn.UnitIp, c.taken ? c.reported : 0u) << std::hex << c.reported;
         // Only the first reply of the connection takes it.
-        fmMain->ReportedUnitIp = 0x7F000009;
+        fmMain->Meters.ReportedUnitIp = 0x7F000009;
         fmMain->OnLevelReply(LevelPayload());
-        EXPECT_EQ(fmMain->UnitIp, c.taken ? c.reported : 0u);
+        EXPECT_EQ(fmMain->Conn.UnitIp, c.taken ? c.reported : 0u);
     }
     EXPECT_EQ(fmMain->NetAddress, "127.0.0.1");
     unit.SetNetFlag(0);

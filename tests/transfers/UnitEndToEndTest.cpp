@@ -62,7 +62,7 @@ TEST_F(UnitEndToEnd, StoreToU01AndRecallIt) {
     EXPECT_FALSE(fmProcess->isVisible());
     EXPECT_FALSE(fmStorePreset->isVisible());
     EXPECT_TRUE(fmMain->Find<QTimer>("tmInLevelDet")->isActive());
-    EXPECT_EQ(fmMain->TransferState, 0);
+    EXPECT_EQ(fmMain->Xfer.TransferState, 0);
 
     // The unit's settings move on; recalling U01 brings the stored ones back.
     const SimBytes stored = unit.SlotStream(0);
@@ -155,7 +155,7 @@ TEST_F(UnitEndToEnd, FactoryResetReadsTheUnitAgain) {
     EXPECT_EQ(fmRecallPreset->PresetName(4), "       ");
     EXPECT_EQ(ModelImage(), Part(unit.Image()));
     EXPECT_EQ(ModelImage(), Part(SimUnit::DefaultImage()));
-    EXPECT_EQ(fmMain->TransferState, 0);
+    EXPECT_EQ(fmMain->Xfer.TransferState, 0);
 }
 
 TEST_F(UnitEndToEnd, LevelRepliesMoveTheMeters) {
@@ -202,7 +202,7 @@ TEST_F(UnitEndToEnd, ALostLinkMidTransferGivesTheWindowBack) {
     fmMain->Disconnect();
     EXPECT_TRUE(fmMain->isEnabled());
     EXPECT_FALSE(fmProcess->isVisible());
-    EXPECT_EQ(fmMain->TransferState, 0);
+    EXPECT_EQ(fmMain->Xfer.TransferState, 0);
 }
 
 // A unit whose settings are out of every range (damaged, or a newer
@@ -231,7 +231,7 @@ TEST_F(UnitEndToEnd, AnOutOfRangeImageIsKeptByteForByteAndSavedAsTheUnitHoldsIt)
     fmRecallPreset->show();
     fmRecallPreset->vledPresetNameSelectCell(1);
     fmStoreName->btnOKClick();
-    ASSERT_TRUE(WaitFor([] { return !fmProcess->isVisible() && fmMain->TransferState == 0; }));
+    ASSERT_TRUE(WaitFor([] { return !fmProcess->isVisible() && fmMain->Xfer.TransferState == 0; }));
     EXPECT_EQ(unit.CurrentPreset(), 1);
     EXPECT_NE(Part(unit.Image()), Part(damaged));
     EXPECT_EQ(ModelImage(), Part(unit.Image()));

@@ -12,7 +12,7 @@ protected:
         TransportTest::SetUp();
         fmMain->NetAddress = "127.0.0.1";
         fmMain->NetPort = server.Port();
-        fmMain->AutoIp = false;
+        fmMain->Conn.AutoIp = false;
         fmMain->ActivateNetLink();
         ASSERT_TRUE(PumpUntil([&] { return fmMain->ClientSocket->Connected() && server.Peer; }));
         net = std::make_unique<LNetProc>(
