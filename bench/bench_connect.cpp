@@ -10,8 +10,10 @@
 #include "platform/ControlsPresenter.h"
 #include "platform/LClientSocket.h"
 #include "protocol/Commands.h"
+#include "support/EventWait.h"
 #include "support/SimTransports.h"
 #include "support/SimUnit.h"
+#include "support/TestApp.h"
 
 #include <QApplication>
 #include <QTcpSocket>
@@ -26,18 +28,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_connect";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* a = new QApplication(argc, argv);
-        PrepareApplication(*a);
-        return a;
-    }();
-    return *app;
+void App() {
+    TestApp(TestAppKind::Program, "bench_connect");
 }
 
 // Modal windows are shown and left to the event loop.
@@ -93,16 +85,6 @@ double WireMinimum(quint16 port) {
     }
     s.disconnectFromHost();
     return sum;
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (Clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
 }
 
 void BM_ConnectToFilledWindow(benchmark::State& state) {

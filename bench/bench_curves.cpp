@@ -2,6 +2,7 @@
 // transfer function with std::complex at every point.
 #include "controls/LMyFFTDraw.h"
 #include "eq/Plot.h"
+#include "support/TestApp.h"
 
 #include <QApplication>
 
@@ -16,15 +17,8 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_curves";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Kept to the end of the process: widgets of the runs may outlive main's statics.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+void App() {
+    TestApp(TestAppKind::Widgets, "bench_curves");
 }
 
 // The straightforward way: per point the frequency, e^-jw and a complex quotient.

@@ -4,6 +4,8 @@
 #include "link/LUsbProc.h"
 #include "link/LinkMessages.h"
 #include "platform/WindowBridge.h"
+#include "support/TestApp.h"
+#include "support/UnitFrames.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -16,27 +18,16 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 
 QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_link";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
+    return TestApp(TestAppKind::Core, "bench_link");
 }
 
 Bytes Reply(std::uint8_t code, std::size_t payload) {
-    Bytes f{0x10, 0x02, 0x01, 0x00, static_cast<std::uint8_t>(payload + 1), code};
+    Bytes data(payload);
     for (std::size_t i = 0; i < payload; ++i)
-        f.push_back(static_cast<std::uint8_t>(i * 13));
-    f.push_back(0x10);
-    f.push_back(0x03);
-    std::uint8_t x = 0;
-    for (auto b : f)
-        x ^= b;
-    f.push_back(x);
-    return f;
+        data[i] = static_cast<std::uint8_t>(i * 13);
+    return UnitReply(code, data);
 }
 
 void BM_ParserFrames(benchmark::State& state) {

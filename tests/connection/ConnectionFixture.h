@@ -4,6 +4,7 @@
 #include "main/MainApplication.h"
 #include "platform/ControlsPresenter.h"
 #include "protocol/LCmd.h"
+#include "support/TestApp.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,16 +13,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-inline QApplication& ConnectionTestApp() {
-    static int argc = 1;
-    static char arg0[] = "test_connection";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
-        PrepareApplication(*a);
-        return a;
-    }();
-    return *app;
+inline void ConnectionTestApp() {
+    TestApp(TestAppKind::Program, "test_connection");
 }
 
 // Modal windows are shown and left open: the test's own event loop (or its

@@ -18,6 +18,7 @@
 #include "protocol/Constants.h"
 #include "support/SimTransports.h"
 #include "support/SimUnit.h"
+#include "support/EventWait.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -92,7 +93,7 @@ protected:
     // The link button, then the whole handshake.
     bool Connect() {
         fmMain->rzbMenuLinkClick();
-        return SimWaitFor([this] { return Filled(); }, Wait);
+        return WaitFor([this] { return Filled(); }, Wait);
     }
     void ExpectShowsTheUnit(const QString& port) {
         const auto image = fmMain->UnitControl->Image().Bytes();
@@ -106,7 +107,7 @@ protected:
         EXPECT_TRUE(fmMain->Find<LBmpButton>("rzbMenuLink")->Down());
         EXPECT_EQ(fmMain->Find<LBmpButton>("rzbMenuLink")->Caption(), fmMain->GetSidText("SID_LINK"));
         // The dialog closes 100 ms after the identity reply, maybe after a fast read.
-        EXPECT_TRUE(SimWaitFor([] { return !fmNetwork->isVisible(); }, Wait));
+        EXPECT_TRUE(WaitFor([] { return !fmNetwork->isVisible(); }, Wait));
         EXPECT_EQ(sim.CountReceived(MCS_ASK_PRESET_NAME), 16);
         EXPECT_EQ(sim.CountReceived(MCS_ASK_PARAM_BLOCK), 32);
     }
@@ -139,11 +140,11 @@ TEST_F(EndToEndTest, WholeHandshakeOverUsbFillsTheWindow) {
     ExpectShowsTheUnit("USB");
     EXPECT_EQ(fmMain->Conn.DeviceAddress, 1);
     // A fast unit finishes before the progress window's showing: it stays closed.
-    QTest::qWait(300);
+    PumpFor(std::chrono::milliseconds(300));
     EXPECT_FALSE(fmProcess->isVisible());
     // The level polling runs.
     sim.ClearReceived();
-    EXPECT_TRUE(SimWaitFor([this] { return sim.CountReceived(MCS_ASK_LEVELS) >= 2; }, Wait));
+    EXPECT_TRUE(WaitFor([this] { return sim.CountReceived(MCS_ASK_LEVELS) >= 2; }, Wait));
 }
 
 TEST_F(EndToEndTest, WholeHandshakeOverLoopbackTcp) {
@@ -184,16 +185,16 @@ TEST_F(EndToEndTest, EachIdentityCase) {
         presenter.modal.clear();
         fmMain->rzbMenuLinkClick();
         if (!c.error) {
-            ASSERT_TRUE(SimWaitFor([this] { return Filled(); }, Wait));
+            ASSERT_TRUE(WaitFor([this] { return Filled(); }, Wait));
             fmMain->rzbMenuLinkClick(); // linked: the operator disconnects
         } else {
-            ASSERT_TRUE(SimWaitFor([this] { return presenter.modal.contains("fmInformation"); }, Wait));
+            ASSERT_TRUE(WaitFor([this] { return presenter.modal.contains("fmInformation"); }, Wait));
             EXPECT_EQ(fmInformation->lbMessage->Caption(), fmMain->GetSidText(c.error));
             EXPECT_FALSE(fmMain->Conn.Linked);
             EXPECT_FALSE(fmNetwork->isVisible());
             fmInformation->hide();
         }
-        ASSERT_TRUE(SimWaitFor([this] { return NoLink(); }, Wait));
+        ASSERT_TRUE(WaitFor([this] { return NoLink(); }, Wait));
         EXPECT_FALSE(fmMain->Conn.Online);
         EXPECT_FALSE(fmMain->Conn.Linked);
         EXPECT_EQ(fmMain->windowTitle(), QString(ProductTitle) + " " + ProductVersion);
@@ -204,7 +205,7 @@ TEST_F(EndToEndTest, EachIdentityCase) {
         EXPECT_EQ(leftAll, c.error != nullptr);
         EXPECT_EQ(sim.CountReceived(MCS_ASK_STATUS), c.error ? 0 : 1);
         // Either way the goodbye reaches the unit before the link closes.
-        ASSERT_TRUE(SimWaitFor(
+        ASSERT_TRUE(WaitFor(
             [this] {
                 const auto got = sim.Received();
                 return std::any_of(got.begin(), got.end(), [](const SimFrame& f) {
@@ -224,7 +225,7 @@ protected:
         fmLockPassWord->Host.Message = [this](const QString& t, bool) { messages << t; };
         PlugUsb();
         fmMain->rzbMenuLinkClick();
-        ASSERT_TRUE(SimWaitFor([] { return fmLockPassWord->isVisible(); }, Wait));
+        ASSERT_TRUE(WaitFor([] { return fmLockPassWord->isVisible(); }, Wait));
         EXPECT_EQ(fmMain->Xfer.TransferState, 8);
         EXPECT_EQ(sim.CountReceived(MCS_ASK_PRESET_FLAGS), 0);
         EXPECT_EQ(fmLockPassWord->edName->echoMode(), QLineEdit::Password);
@@ -238,7 +239,7 @@ protected:
 
 TEST_F(LockedUnitTest, RightPasswordUnlocksAndTheReadGoesOn) {
     Submit("ab12");
-    ASSERT_TRUE(SimWaitFor([this] { return Filled(); }, Wait));
+    ASSERT_TRUE(WaitFor([this] { return Filled(); }, Wait));
     EXPECT_TRUE(sim.IsUnlocked());
     EXPECT_FALSE(fmLockPassWord->isVisible());
     EXPECT_TRUE(messages.isEmpty());
@@ -247,14 +248,14 @@ TEST_F(LockedUnitTest, RightPasswordUnlocksAndTheReadGoesOn) {
 
 TEST_F(LockedUnitTest, WrongPasswordIsRefusedAndCancelDropsTheLink) {
     Submit("zz99");
-    ASSERT_TRUE(SimWaitFor([this] { return !messages.isEmpty(); }, Wait));
+    ASSERT_TRUE(WaitFor([this] { return !messages.isEmpty(); }, Wait));
     EXPECT_EQ(messages, QStringList({"Password Error!!"}));
     EXPECT_FALSE(sim.IsUnlocked());
     EXPECT_TRUE(fmLockPassWord->isVisible());
     EXPECT_TRUE(fmMain->Conn.Online);
     // The close box acts as Cancel.
     fmLockPassWord->close();
-    ASSERT_TRUE(SimWaitFor([this] { return NoLink(); }, Wait));
+    ASSERT_TRUE(WaitFor([this] { return NoLink(); }, Wait));
     EXPECT_FALSE(fmMain->Conn.Online);
     EXPECT_FALSE(fmMain->Conn.Linked);
     EXPECT_EQ(sim.CountReceived(MCS_ASK_PRESET_FLAGS), 0);
@@ -267,7 +268,7 @@ TEST_F(LockedUnitTest, LinkLostWhileAskingClosesTheUnlockDialog) {
     EXPECT_FALSE(fmLockPassWord->isVisible());
     EXPECT_FALSE(fmLockPassWord->tmCheck->Enabled());
     EXPECT_FALSE(fmLockPassWord->tmCmd->Enabled());
-    QTest::qWait(400);
+    PumpFor(std::chrono::milliseconds(400));
     EXPECT_FALSE(Timer("tmDisconnect")->isActive());
 }
 
@@ -275,7 +276,7 @@ TEST_F(EndToEndTest, SilentUnitIsDroppedAtTheSixthTickAndTheDialogReturns) {
     PlugUsb();
     ASSERT_TRUE(Connect());
     sim.SetSilent(true);
-    QTest::qWait(300); // replies already on their way arrive first
+    PumpFor(std::chrono::milliseconds(300)); // replies already on their way arrive first
     presenter.modal.clear();
     for (int tick = 1; tick <= 5; ++tick) {
         fmMain->tmCheckLinkTimer();
@@ -288,7 +289,7 @@ TEST_F(EndToEndTest, SilentUnitIsDroppedAtTheSixthTickAndTheDialogReturns) {
     EXPECT_EQ(presenter.modal, QStringList({"fmNetwork"}));
     EXPECT_TRUE(fmNetwork->isVisible());
     EXPECT_EQ(fmNetwork->pbScan->value(), 0);
-    EXPECT_TRUE(SimWaitFor(
+    EXPECT_TRUE(WaitFor(
         [] { return fmNetwork->lblScan->Caption() == fmMain->GetSidText("SID_LINK_BROKEN"); }, Wait));
     EXPECT_TRUE(fmNetwork->btnOK->isEnabled());
     EXPECT_FALSE(Timer("tmInLevelDet")->isActive());
@@ -298,7 +299,7 @@ TEST_F(EndToEndTest, LongOperationLimitDropsAtTheSixteenthTick) {
     PlugUsb();
     ASSERT_TRUE(Connect());
     sim.SetSilent(true);
-    QTest::qWait(300);
+    PumpFor(std::chrono::milliseconds(300));
     fmMain->SetLinkIdleLimit(15);
     for (int tick = 1; tick <= 15; ++tick)
         fmMain->tmCheckLinkTimer();
@@ -311,7 +312,7 @@ TEST_F(EndToEndTest, ForeignAddressMakesTheSearchMoveOn) {
     sim.AddFault(SimFault(SimFaultKind::ForeignAddress, MCS_SCAN, 0, -1, 2));
     PlugUsb();
     fmMain->rzbMenuLinkClick();
-    ASSERT_TRUE(SimWaitFor(
+    ASSERT_TRUE(WaitFor(
         [] { return fmNetwork->lblScan->Caption() == fmMain->GetSidText("SID_NO_DEVICE"); }, Wait));
     EXPECT_TRUE(NoLink());
     EXPECT_FALSE(fmMain->Conn.Online);
@@ -326,7 +327,7 @@ TEST_F(EndToEndTest, ForeignFrameWhileConnectedChangesNothing) {
     // after its timeout, and the unit's own answer moves the link on.
     sim.AddFault(SimFault(SimFaultKind::ForeignAddress, MCS_ASK_LEVELS, 0, 1, 2));
     sim.ClearReceived();
-    ASSERT_TRUE(SimWaitFor([this] { return sim.CountReceived(MCS_ASK_LEVELS) >= 4; }, 2 * Wait));
+    ASSERT_TRUE(WaitFor([this] { return sim.CountReceived(MCS_ASK_LEVELS) >= 4; }, 2 * Wait));
     EXPECT_TRUE(fmMain->Conn.Linked);
     EXPECT_NE(fmMain->UsbProc, nullptr);
     EXPECT_FALSE(fmNetwork->isVisible());
@@ -335,7 +336,7 @@ TEST_F(EndToEndTest, ForeignFrameWhileConnectedChangesNothing) {
 TEST_F(EndToEndTest, DemonstrationModeWithNothingToFind) {
     fmMain->rzbMenuLinkClick();
     EXPECT_EQ(presenter.modal, QStringList({"fmNetwork"}));
-    ASSERT_TRUE(SimWaitFor([] { return fmNetwork->btnExit->isEnabled(); }, Wait));
+    ASSERT_TRUE(WaitFor([] { return fmNetwork->btnExit->isEnabled(); }, Wait));
     EXPECT_EQ(fmNetwork->lblScan->Caption(), fmMain->GetSidText("SID_NO_DEVICE"));
     fmNetwork->btnExit->Click();
     EXPECT_FALSE(fmNetwork->isVisible());
@@ -353,7 +354,7 @@ TEST_F(EndToEndTest, StaleErrorOfAClosedLinkLeavesTheNextOneAlone) {
     ASSERT_TRUE(Connect());
     const std::uint64_t old = fmMain->LinkGeneration();
     fmMain->rzbMenuLinkClick();
-    ASSERT_TRUE(SimWaitFor([this] { return NoLink(); }, Wait));
+    ASSERT_TRUE(WaitFor([this] { return NoLink(); }, Wait));
     ASSERT_TRUE(Connect());
     ASSERT_NE(fmMain->LinkGeneration(), old);
     LinkMessage stale;

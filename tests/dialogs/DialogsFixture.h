@@ -23,10 +23,6 @@ struct DialogPresenter : LPresenter {
     void Show(QWidget* w) override { modal << w->objectName(); }
 };
 
-inline QApplication& DialogsApp() {
-    return MainWindowTestApp("test_dialogs");
-}
-
 class DialogsTest : public MainWindowFixture<DialogPresenter> {
 protected:
     DialogsTest() : MainWindowFixture("test_dialogs") {}

@@ -31,7 +31,7 @@ QStringList FilesUnder(const QString& dir) {
 
 // The editor keeps no configuration, and neither do the file dialogs it opens.
 TEST(FileDialogs, OpenAndSaveLeaveNothingInTheUsersFolders) {
-    DialogsApp();
+    TestApp(TestAppKind::Program, "test_dialogs");
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     EnvFor h("HOME", home.path());

@@ -10,6 +10,7 @@
 #include "protocol/Constants.h"
 #include "support/MainWindowFixture.h"
 #include "support/ModalLoops.h"
+#include "support/EventWait.h"
 
 #include <QtTest/QTest>
 
@@ -25,9 +26,6 @@ struct SentCommand {
 // Modal windows run in real nested loops; onModal is the operator inside one.
 using EqRecordingPresenter = NestedModalPresenter;
 
-inline QApplication& EqTestApp() {
-    return MainWindowTestApp("test_eqedit");
-}
 
 class EqTest : public MainWindowFixture<EqRecordingPresenter> {
 protected:
@@ -89,7 +87,7 @@ protected:
         auto* t = fmMain->Find<QTimer>(name);
         if (!t || !t->isActive())
             return false;
-        return QTest::qWaitFor([t] { return !t->isActive(); }, 2000);
+        return WaitFor([t] { return !t->isActive(); }, 2000);
     }
 
     std::vector<SentCommand> OfCode(std::uint8_t code) const {

@@ -2,6 +2,9 @@
 
 #include "link/LinkMessages.h"
 #include "platform/WindowBridge.h"
+#include "support/EventWait.h"
+#include "support/TestApp.h"
+#include "support/UnitFrames.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -13,35 +16,6 @@
 #include <functional>
 #include <mutex>
 #include <vector>
-
-using Bytes = std::vector<std::uint8_t>;
-
-// One QCoreApplication for the whole suite; no display needed.
-inline QCoreApplication& TestApp() {
-    static int argc = 1;
-    static char name[] = "test_link";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    return app ? *app : *QCoreApplication::instance();
-}
-
-// Runs the main thread's events until pred holds or the time is up.
-inline bool PumpUntil(const std::function<bool()>& pred,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-inline void PumpFor(std::chrono::milliseconds span) {
-    const auto end = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 // The wire as the worker sees it: records every write, and may answer it.
 class WireRecorder {
@@ -95,7 +69,7 @@ struct OwnerWindow {
             OnMessage(m);
     }};
 
-    OwnerWindow() { (void)TestApp(); }
+    OwnerWindow() { (void)TestApp(TestAppKind::Core, "test_link"); }
 
     std::vector<LinkMessage> Of(std::uint32_t msg) const {
         std::vector<LinkMessage> out;
@@ -105,24 +79,3 @@ struct OwnerWindow {
         return out;
     }
 };
-
-// A reply from the unit at address 1: 10 02 01 00 n code payload 10 03 xor.
-inline Bytes UnitReply(std::uint8_t code, const Bytes& payload = {}) {
-    Bytes f{0x10, 0x02, 0x01, 0x00, static_cast<std::uint8_t>(payload.size() + 1), code};
-    f.insert(f.end(), payload.begin(), payload.end());
-    f.push_back(0x10);
-    f.push_back(0x03);
-    std::uint8_t x = 0;
-    for (auto b : f)
-        x ^= b;
-    f.push_back(x);
-    return f;
-}
-
-// A command from the PC to unit 1.
-inline Bytes Command(std::uint8_t code, const Bytes& payload = {}) {
-    Bytes f = UnitReply(code, payload);
-    f[2] = 0x00;
-    f[3] = 0x01; // the same bytes swapped: the checksum holds
-    return f;
-}

@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 namespace {
 
 Bytes Gain(std::uint8_t channel, std::uint8_t value) {
-    return Command(52, {channel, value, 0});
+    return UnitCommand(52, {channel, value, 0});
 }
 
 class LinkTest : public ::testing::Test {
@@ -74,14 +74,14 @@ TEST_F(LinkTest, QueueWhileAwaitingAReplyThenSendInTurn) {
     Link->PushFrame(Gain(0, 2), false);
     Link->PushFrame(Gain(1, 5), false);
     Link->PushFrame(Gain(1, 6), false); // replaces the channel-1 frame
-    Link->PushFrame(Command(53, {13, 1}), true);
-    EXPECT_EQ(Link->QueuedFrames(), (std::vector<Bytes>{Gain(0, 2), Gain(1, 6), Command(53, {13, 1})}));
+    Link->PushFrame(UnitCommand(53, {13, 1}), true);
+    EXPECT_EQ(Link->QueuedFrames(), (std::vector<Bytes>{Gain(0, 2), Gain(1, 6), UnitCommand(53, {13, 1})}));
 
     AnswerEveryFrame();
     Link->OnReceive(UnitReply(52).data(), 9);
-    ASSERT_TRUE(PumpUntil([&] { return Frames().size() == 4; }));
-    EXPECT_EQ(Wire.Frames(), (std::vector<Bytes>{Gain(0, 1), Gain(0, 2), Gain(1, 6), Command(53, {13, 1})}));
-    ASSERT_TRUE(PumpUntil([&] { return !Link->Busy(); }));
+    ASSERT_TRUE(WaitFor([&] { return Frames().size() == 4; }));
+    EXPECT_EQ(Wire.Frames(), (std::vector<Bytes>{Gain(0, 1), Gain(0, 2), Gain(1, 6), UnitCommand(53, {13, 1})}));
+    ASSERT_TRUE(WaitFor([&] { return !Link->Busy(); }));
     EXPECT_EQ(Frames()[0].Data, UnitReply(52));
     EXPECT_EQ(Frames()[0].Generation, Link->Generation());
     EXPECT_TRUE(Errors().empty());
@@ -92,15 +92,15 @@ TEST_F(LinkTest, ADoubleReplyDoesNotLoseTheNextFrame) {
     Link->PushFrame(Gain(0, 1), false);
     ASSERT_TRUE(Wire.WaitForCount(1));
     Link->PushFrame(Gain(0, 2), false);
-    Link->PushFrame(Command(53, {13, 1}), true);
+    Link->PushFrame(UnitCommand(53, {13, 1}), true);
     AnswerEveryFrame();
     // The reply and a frame the unit sends by itself, in one chunk.
     Bytes chunk = UnitReply(52);
     const Bytes own = UnitReply(65, {0});
     chunk.insert(chunk.end(), own.begin(), own.end());
     Link->OnReceive(chunk.data(), chunk.size());
-    ASSERT_TRUE(PumpUntil([&] { return Frames().size() == 4 && !Link->Busy(); }));
-    EXPECT_EQ(Wire.Frames(), (std::vector<Bytes>{Gain(0, 1), Gain(0, 2), Command(53, {13, 1})}));
+    ASSERT_TRUE(WaitFor([&] { return Frames().size() == 4 && !Link->Busy(); }));
+    EXPECT_EQ(Wire.Frames(), (std::vector<Bytes>{Gain(0, 1), Gain(0, 2), UnitCommand(53, {13, 1})}));
 }
 
 TEST_F(LinkTest, FramesSentByTheHandlerQueueBehindTheDeliveredOne) {
@@ -108,13 +108,13 @@ TEST_F(LinkTest, FramesSentByTheHandlerQueueBehindTheDeliveredOne) {
     Owner.OnMessage = [&](const LinkMessage& m) {
         if (m.Msg == WM_LINK_FRAME && m.Data[5] == 16) {
             EXPECT_TRUE(Link->Busy());
-            Link->PushFrame(Command(82), true);
+            Link->PushFrame(UnitCommand(82), true);
             EXPECT_EQ(Link->QueuedFrames().size(), 1u);
         }
     };
     ASSERT_TRUE(Link->Open());
-    Link->PushFrame(Command(16), true);
-    ASSERT_TRUE(PumpUntil([&] { return Frames().size() == 2; }));
+    Link->PushFrame(UnitCommand(16), true);
+    ASSERT_TRUE(WaitFor([&] { return Frames().size() == 2; }));
     EXPECT_EQ(Frames()[1].Data, UnitReply(82));
 }
 
@@ -136,7 +136,7 @@ TEST_F(LinkTest, BytesHandedOverDuringADeliveryAreNotLost) {
     };
     ASSERT_TRUE(Link->Open());
     Link->OnReceive(first.data(), first.size());
-    ASSERT_TRUE(PumpUntil([&] { return Frames().size() == 3; }));
+    ASSERT_TRUE(WaitFor([&] { return Frames().size() == 3; }));
     EXPECT_EQ(Frames()[0].Data, a);
     EXPECT_EQ(Frames()[1].Data, b);
     EXPECT_EQ(Frames()[2].Data, c);
@@ -146,8 +146,8 @@ TEST_F(LinkTest, AnsweredFrameIsNotWrittenAgainNorReported) {
     AnswerEveryFrame();
     Link->SetTimeout(5);
     ASSERT_TRUE(Link->Open());
-    Link->PushFrame(Command(33, {1}), true); // a store: must not run twice
-    ASSERT_TRUE(PumpUntil([&] { return Frames().size() == 1; }));
+    Link->PushFrame(UnitCommand(33, {1}), true); // a store: must not run twice
+    ASSERT_TRUE(WaitFor([&] { return Frames().size() == 1; }));
     PumpFor(150ms); // thirty quiet timeouts
     EXPECT_EQ(Wire.Count(), 1u);
     EXPECT_TRUE(Errors().empty());
@@ -162,17 +162,17 @@ TEST_F(LinkTest, WhatIsNoAnswerLeavesTheFrameWaiting) {
         Bytes request;
         Bytes received;
     } cases[] = {
-        {"foreign address", Command(38, {1}),
+        {"foreign address", UnitCommand(38, {1}),
          [] {
              Bytes f = UnitReply(1);
              f[2] = 2;
              f.back() ^= 1 ^ 2;
              return f;
          }()},
-        {"sent unasked", Command(33, {1}), UnitReply(65, {3})},
-        {"another request's reply", Command(34), UnitReply(44, {0, 0, 0, 0, 0, 0})},
-        {"late answer to another block", Command(39, {5}), UnitReply(36, Bytes(51, 4))},
-        {"late answer to another name", Command(41, {7}),
+        {"sent unasked", UnitCommand(33, {1}), UnitReply(65, {3})},
+        {"another request's reply", UnitCommand(34), UnitReply(44, {0, 0, 0, 0, 0, 0})},
+        {"late answer to another block", UnitCommand(39, {5}), UnitReply(36, Bytes(51, 4))},
+        {"late answer to another name", UnitCommand(41, {7}),
          UnitReply(41, {6, 'a', 'b', 'c', 'd', 'e', 'f', 'g'})},
     };
     for (const Case& c : cases) {
@@ -185,9 +185,9 @@ TEST_F(LinkTest, WhatIsNoAnswerLeavesTheFrameWaiting) {
         link.SetMaxRetries(2);
         ASSERT_TRUE(link.Open());
         link.PushFrame(c.request, true);
-        ASSERT_TRUE(PumpUntil([&] { return wire.Count() >= 1; }));
+        ASSERT_TRUE(WaitFor([&] { return wire.Count() >= 1; }));
         link.OnReceive(c.received.data(), c.received.size());
-        ASSERT_TRUE(PumpUntil([&] { return !owner.Of(WM_LINK_ERROR).empty(); }));
+        ASSERT_TRUE(WaitFor([&] { return !owner.Of(WM_LINK_ERROR).empty(); }));
         EXPECT_EQ(owner.Of(WM_LINK_FRAME).size(), 1u); // the window still sees it
         EXPECT_EQ(wire.Count(), 3u);                   // written, then twice again
         EXPECT_TRUE(link.Busy());
@@ -201,7 +201,7 @@ TEST_F(LinkTest, NoiseIsSilence) {
     Link->SetTimeout(20);
     Link->SetMaxRetries(2);
     ASSERT_TRUE(Link->Open());
-    Link->PushFrame(Command(64), false);
+    Link->PushFrame(UnitCommand(64), false);
     std::atomic<bool> stop{false};
     std::thread noise([&] {
         const Bytes junk{0x55, 0x10, 0x02, 0x01, 0x00, 0x00, 0xAA};
@@ -210,7 +210,7 @@ TEST_F(LinkTest, NoiseIsSilence) {
             std::this_thread::sleep_for(2ms);
         }
     });
-    const bool reported = PumpUntil([&] { return !Errors().empty(); });
+    const bool reported = WaitFor([&] { return !Errors().empty(); });
     stop = true;
     noise.join();
     ASSERT_TRUE(reported);
@@ -224,7 +224,7 @@ TEST_F(LinkTest, LostReplyIsReportedWithItsDestination) {
     Link->SetMaxRetries(1);
     ASSERT_TRUE(Link->Open());
     Link->PushFrame(Gain(0, 1), false);
-    ASSERT_TRUE(PumpUntil([&] { return !Errors().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !Errors().empty(); }));
     EXPECT_EQ(Errors()[0].WParam, LINK_ERROR_NO_REPLY);
     EXPECT_EQ(Errors()[0].LParam, 1);
     EXPECT_EQ(Wire.Count(), 2u); // written, written again, then given up
@@ -253,7 +253,7 @@ TEST_F(LinkTest, CloseFromInsideTheFrameHandler) {
     };
     ASSERT_TRUE(Link->Open());
     Link->OnReceive(UnitReply(16).data(), 9);
-    ASSERT_TRUE(PumpUntil([&] { return !Link->IsRunning(); }));
+    ASSERT_TRUE(WaitFor([&] { return !Link->IsRunning(); }));
     PumpFor(20ms);
     EXPECT_EQ(Frames().size(), 1u);
     EXPECT_TRUE(Errors().empty());
@@ -285,12 +285,12 @@ TEST_F(LinkTest, HeartbeatRules) {
     ASSERT_TRUE(Wire.WaitForCount(1));
     EXPECT_EQ(Wire.Frames()[0], (Bytes{0x10, 0x02, 0x00, 0x01, 0x01, 0x12, 0x10, 0x03, 0x13}));
     EXPECT_EQ(Link->ReplyTimeout(), 5000u);
-    ASSERT_TRUE(PumpUntil([&] { return Frames().size() == 1 && !Link->Busy(); }));
+    ASSERT_TRUE(WaitFor([&] { return Frames().size() == 1 && !Link->Busy(); }));
 
     // A frame handed to the link puts the next heartbeat an interval after it.
     Clock.Advance(1500ms);
     Link->PushFrame(Gain(0, 1), false);
-    ASSERT_TRUE(PumpUntil([&] { return Frames().size() == 2 && !Link->Busy(); }));
+    ASSERT_TRUE(WaitFor([&] { return Frames().size() == 2 && !Link->Busy(); }));
     Clock.Advance(1999ms);
     EXPECT_EQ(Wire.Count(), 2u);
     Clock.Advance(1ms);
@@ -298,7 +298,7 @@ TEST_F(LinkTest, HeartbeatRules) {
 
     // No heartbeat while a frame awaits its reply.
     Wire.Answering = false;
-    ASSERT_TRUE(PumpUntil([&] { return Frames().size() == 3 && !Link->Busy(); }));
+    ASSERT_TRUE(WaitFor([&] { return Frames().size() == 3 && !Link->Busy(); }));
     Link->PushFrame(Gain(0, 2), false);
     ASSERT_TRUE(Wire.WaitForCount(4));
     Clock.Advance(6000ms);
@@ -335,7 +335,7 @@ TEST_F(LinkTest, RoundTripFromTheCounterAtHandOver) {
     ASSERT_TRUE(Wire.WaitForCount(1));
     ticks = 42;
     Link->OnReceive(UnitReply(52).data(), 9);
-    ASSERT_TRUE(PumpUntil([&] { return Frames().size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return Frames().size() == 1; }));
     EXPECT_EQ(Frames()[0].LParam, 42);
 }
 

@@ -115,13 +115,13 @@ TEST(LTimer, DueTimersFireInTimeOrder) {
 }
 
 TEST(LTimer, SystemClockRunsOnTheEventLoop) {
-    (void)TestApp();
+    (void)TestApp(TestAppKind::Core, "test_link");
     int ticks = 0;
     LTimer t;
     t.SetInterval(5);
     t.SetOnTimer([&] { ++ticks; });
     t.SetEnabled(true);
-    EXPECT_TRUE(PumpUntil([&] { return ticks >= 2; }));
+    EXPECT_TRUE(WaitFor([&] { return ticks >= 2; }));
 }
 
 TEST(WindowBridge, PostedInOrderSentWaitsForTheHandler) {
@@ -139,7 +139,7 @@ TEST(WindowBridge, PostedInOrderSentWaitsForTheHandler) {
         sendReturned = delivered;
         owner.Bridge.Post({WM_LINK_ERROR, 0, 2, gen, {}});
     });
-    ASSERT_TRUE(PumpUntil([&] { return owner.Messages.size() == 3; }));
+    ASSERT_TRUE(WaitFor([&] { return owner.Messages.size() == 3; }));
     worker.join();
     EXPECT_TRUE(sendReturned);
     EXPECT_TRUE(handlerSawSenderWaiting);
@@ -183,7 +183,7 @@ TEST(WindowBridge, NestedLoopInTheHandlerServesLaterMessages) {
         seen.push_back(m.LParam);
         if (m.LParam == 1) { // a modal window inside the handler
             inHandler = true;
-            servedInside = PumpUntil([&] { return seen.size() == 2; });
+            servedInside = WaitFor([&] { return seen.size() == 2; });
         }
     };
     std::thread worker([&] {
@@ -192,7 +192,7 @@ TEST(WindowBridge, NestedLoopInTheHandlerServesLaterMessages) {
             std::this_thread::yield();
         EXPECT_TRUE(owner.Bridge.Send({WM_LINK_FRAME, 0, 2, gen, {}}));
     });
-    ASSERT_TRUE(PumpUntil([&] { return seen.size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return seen.size() == 2; }));
     worker.join();
     EXPECT_TRUE(servedInside);
     EXPECT_EQ(seen, (std::vector<std::int64_t>{1, 2}));

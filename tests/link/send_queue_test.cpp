@@ -12,13 +12,13 @@ struct Push {
 
 // Channel gain (52), PEQ band (51), mute item (53).
 Bytes Gain(std::uint8_t channel, std::uint8_t value) {
-    return Command(52, {channel, value, 0});
+    return UnitCommand(52, {channel, value, 0});
 }
 Bytes Peq(std::uint8_t channel, std::uint8_t band, std::uint8_t gain) {
-    return Command(51, {channel, band, gain, 0, 0xAA, 0, 0x28, 0});
+    return UnitCommand(51, {channel, band, gain, 0, 0xAA, 0, 0x28, 0});
 }
 Bytes Mute(std::uint8_t item, std::uint8_t on) {
-    return Command(53, {item, on});
+    return UnitCommand(53, {item, on});
 }
 
 TEST(SendQueue, CoalescingTable) {
@@ -55,11 +55,11 @@ TEST(SendQueue, CoalescingTable) {
          {Mute(3, 1), Mute(4, 1)}},
         {"the same PEQ band coalesces", {{Peq(3, 1, 1), false}, {Peq(3, 1, 9), false}}, {Peq(3, 1, 9)}},
         {"a whole-value setting coalesces",
-         {{Command(60, {1}), false}, {Command(60, {7}), false}},
-         {Command(60, {7})}},
+         {{UnitCommand(60, {1}), false}, {UnitCommand(60, {7}), false}},
+         {UnitCommand(60, {7})}},
         {"an unknown layout replaces only an identical command",
-         {{Command(32, {1}), false}, {Command(32, {2}), false}, {Command(32, {2}), false}},
-         {Command(32, {1}), Command(32, {2})}},
+         {{UnitCommand(32, {1}), false}, {UnitCommand(32, {2}), false}, {UnitCommand(32, {2}), false}},
+         {UnitCommand(32, {1}), UnitCommand(32, {2})}},
         {"an unforced frame after a forced one of its kind is queued",
          {{Gain(0, 1), true}, {Gain(0, 2), false}, {Gain(0, 3), false}},
          {Gain(0, 1), Gain(0, 3)}},

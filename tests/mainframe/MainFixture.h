@@ -24,9 +24,6 @@ struct RecordingPresenter : LPresenter {
     void Show(QWidget* w) override { modeless << w->objectName(); }
 };
 
-inline QApplication& TestApp() {
-    return MainWindowTestApp("test_mainframe");
-}
 
 class MainWindowTest : public MainWindowFixture<RecordingPresenter> {
 protected:

@@ -1,5 +1,6 @@
 #include "MainFixture.h"
 #include "main/LSingleInstance.h"
+#include "support/EventWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,11 +49,7 @@ struct RaiseCount {
         QObject::connect(&g, &LSingleInstance::RaiseRequested, [this] { ++count; });
     }
     bool Wait(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (count == 0 && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return count > 0;
+        return WaitFor([this] { return count > 0; }, ms);
     }
 };
 

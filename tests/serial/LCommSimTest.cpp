@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 // The serial link against the simulated unit on its pseudo-terminal: the
 // first steps of a connection, byte for byte as the unit answers them.
 TEST(LCommWithSimulatedUnit, AnswersTheScanAndTheIdentityRequest) {
-    (void)TestApp();
+    (void)TestApp(TestAppKind::Core, "test_link");
     SimUnit unit;
     SimThreadHost host(unit);
     ASSERT_TRUE(host.OpenPty());
@@ -22,9 +22,9 @@ TEST(LCommWithSimulatedUnit, AnswersTheScanAndTheIdentityRequest) {
     link.SetTimeout(5000);
     link.SetMaxRetries(0);
 
-    link.PushFrame(Command(16), true);
-    link.PushFrame(Command(82), true);
-    ASSERT_TRUE(PumpUntil([&] { return owner.Of(WM_LINK_FRAME).size() >= 2; }));
+    link.PushFrame(UnitCommand(16), true);
+    link.PushFrame(UnitCommand(82), true);
+    ASSERT_TRUE(WaitFor([&] { return owner.Of(WM_LINK_FRAME).size() >= 2; }));
     const auto frames = owner.Of(WM_LINK_FRAME);
     EXPECT_EQ(frames[0].Data, UnitReply(16));
     const auto& identity = frames[1].Data;
@@ -38,7 +38,7 @@ TEST(LCommWithSimulatedUnit, AnswersTheScanAndTheIdentityRequest) {
 // A unit that sends bytes which never make a frame is silent: its noise,
 // faster than the reply timeout, does not hold the timeout off.
 TEST(LCommWithSimulatedUnit, NoiseIsSilence) {
-    (void)TestApp();
+    (void)TestApp(TestAppKind::Core, "test_link");
     SimUnit unit;
     unit.AddFault(SimFault(SimFaultKind::Noise, -1, 0, -1, 40));
     SimThreadHost host(unit);
@@ -48,8 +48,8 @@ TEST(LCommWithSimulatedUnit, NoiseIsSilence) {
     ASSERT_TRUE(link.Open(host.SlavePath().toStdString())) << link.OpenError();
     link.SetTimeout(300);
     link.SetMaxRetries(2);
-    link.PushFrame(Command(64), false);
-    ASSERT_TRUE(PumpUntil([&] { return !owner.Of(WM_LINK_ERROR).empty(); }));
+    link.PushFrame(UnitCommand(64), false);
+    ASSERT_TRUE(WaitFor([&] { return !owner.Of(WM_LINK_ERROR).empty(); }));
     EXPECT_EQ(owner.Of(WM_LINK_ERROR)[0].WParam, LINK_ERROR_NO_REPLY);
     EXPECT_TRUE(owner.Of(WM_LINK_FRAME).empty());
     EXPECT_EQ(unit.CountReceived(64), 3); // written, then twice again

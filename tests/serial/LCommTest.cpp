@@ -59,7 +59,7 @@ struct SerialFixture {
         return ok;
     }
     bool WaitFor(std::uint32_t msg, std::size_t count = 1, std::chrono::milliseconds limit = 5s) {
-        return PumpUntil([&] { return Owner.Of(msg).size() >= count; }, limit);
+        return ::WaitFor([&] { return Owner.Of(msg).size() >= count; }, limit);
     }
 };
 
@@ -72,7 +72,7 @@ TEST(LComm, FramesPassByteExactBothWays) {
     // Bytes a line discipline would change or eat: CR, LF, XON, XOFF, ^C,
     // ^Z, DEL, and the frame markers inside a payload.
     const Bytes out =
-        Command(0x42, {0x0D, 0x0A, 0x11, 0x13, 0x03, 0x1A, 0x7F, 0x10, 0x02, 0x10, 0x03, 0x00, 0xFF});
+        UnitCommand(0x42, {0x0D, 0x0A, 0x11, 0x13, 0x03, 0x1A, 0x7F, 0x10, 0x02, 0x10, 0x03, 0x00, 0xFF});
     f.Link.PushFrame(out, true);
     EXPECT_EQ(f.Port.Read(out.size()), out);
 
@@ -102,7 +102,7 @@ TEST(LComm, QueuedFrameFollowsTheReplyAndIsLoggedOnce) {
     SerialFixture f;
     ASSERT_TRUE(f.Open());
     f.Link.SetTimeout(10000);
-    const Bytes a = Command(0x10), b = Command(0x52, {7});
+    const Bytes a = UnitCommand(0x10), b = UnitCommand(0x52, {7});
     f.Link.PushFrame(a, true);
     f.Link.PushFrame(b, true);
     EXPECT_EQ(f.Port.Read(a.size()), a);
@@ -127,7 +127,7 @@ TEST(LComm, ResendsCreditsThenRetriesThenReportsTheLostReply) {
         f.Link.SetTimeout(timeout.count());
         f.Link.SetMaxRetries(c.Retries);
         f.Link.SetResendCredits(c.Credits);
-        const Bytes frame = Command(0x2C);
+        const Bytes frame = UnitCommand(0x2C);
         const auto start = std::chrono::steady_clock::now();
         f.Link.PushFrame(frame, true);
         ASSERT_TRUE(f.WaitFor(WM_LINK_ERROR));
@@ -152,7 +152,7 @@ TEST(LComm, AnsweredFrameIsNotResentAndACreditAfterAGiveUpWritesNothing) {
     ASSERT_TRUE(f.Open());
     f.Link.SetTimeout(60);
     f.Link.SetMaxRetries(1);
-    const Bytes frame = Command(0x40);
+    const Bytes frame = UnitCommand(0x40);
 
     f.Link.PushFrame(frame, true);
     EXPECT_EQ(f.Port.Read(frame.size()), frame);
@@ -171,7 +171,7 @@ TEST(LComm, AnsweredFrameIsNotResentAndACreditAfterAGiveUpWritesNothing) {
     ASSERT_TRUE(f.WaitFor(WM_LINK_ERROR));
     EXPECT_EQ(CountFrames(f.Port.Drain(50ms), frame), 2u);
     f.Link.SetResendCredits(1);
-    ASSERT_TRUE(PumpUntil([&] { return f.Link.ResendCredits() == 0; }, 2s));
+    ASSERT_TRUE(WaitFor([&] { return f.Link.ResendCredits() == 0; }, 2s));
     EXPECT_TRUE(f.Port.Drain(100ms).empty());
 }
 
@@ -202,16 +202,16 @@ TEST(LComm, OtherEndClosingEndsTheWorkerWithAPortError) {
     SerialFixture f;
     ASSERT_TRUE(f.Open());
     f.Port.CloseSlave();
-    f.Link.PushFrame(Command(0x10), true);
+    f.Link.PushFrame(UnitCommand(0x10), true);
     (void)f.Port.Read(9);
     f.Port.CloseMaster();
     ASSERT_TRUE(f.WaitFor(WM_LINK_ERROR));
     const auto error = f.Owner.Of(WM_LINK_ERROR).front();
     EXPECT_EQ(error.WParam, LINK_ERROR_PORT_EVENT);
     EXPECT_EQ(error.LParam, 0); // the sender byte of the frame on the wire
-    ASSERT_TRUE(PumpUntil([&] { return f.Link.State() == LComm::ThreadState::Finished; }, 2s));
+    ASSERT_TRUE(WaitFor([&] { return f.Link.State() == LComm::ThreadState::Finished; }, 2s));
     // A finished link takes nothing more and closes at once, quietly.
-    f.Link.PushFrame(Command(0x12), true);
+    f.Link.PushFrame(UnitCommand(0x12), true);
     EXPECT_TRUE(f.Link.QueuedFrames().empty());
     const auto start = std::chrono::steady_clock::now();
     f.Link.Close();
@@ -227,7 +227,7 @@ TEST(LComm, APortThatCannotOpenSaysWhyAndARunningLinkIsNotReopened) {
     EXPECT_FALSE(link.IsRunning());
     EXPECT_NE(link.OpenError().find("/dev/kqs-no-such-port"), std::string::npos) << link.OpenError();
     EXPECT_NE(link.HeartbeatTimer(), nullptr);
-    link.PushFrame(Command(0x10), true);
+    link.PushFrame(UnitCommand(0x10), true);
     EXPECT_FALSE(link.Busy());
     link.Close();
     EXPECT_EQ(link.HeartbeatTimer(), nullptr);
@@ -276,7 +276,7 @@ TEST(LComm, APortThatTakesNoMoreBytesEndsTheWorkerWithAPortError) {
     FillThePort(f);
     ASSERT_TRUE(f.WaitFor(WM_LINK_ERROR, 1, 10s));
     EXPECT_EQ(f.Owner.Of(WM_LINK_ERROR).front().WParam, LINK_ERROR_PORT_EVENT);
-    EXPECT_TRUE(PumpUntil([&] { return f.Link.State() == LComm::ThreadState::Finished; }, 2s));
+    EXPECT_TRUE(WaitFor([&] { return f.Link.State() == LComm::ThreadState::Finished; }, 2s));
 }
 
 TEST(LComm, CloseDoesNotWaitForAWriteThePortHoldsUp) {

@@ -2,6 +2,8 @@
 
 #include "support/SimTransports.h"
 #include "support/SimUnit.h"
+#include "support/EventWait.h"
+#include "support/TestApp.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,14 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "test_sim";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
 
 SimBytes Cmd(std::uint8_t code, const SimBytes& payload = {}) {
     return SimUnit::PackFrame(0, 1, code, payload);
@@ -49,20 +43,20 @@ struct Client {
         socket.connectToHost(QHostAddress::LocalHost, port);
     }
     bool Connected() {
-        return SimWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; });
+        return WaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; });
     }
     // Sends a frame and waits for `bytes` more bytes.
     bool Exchange(const SimBytes& frame, qsizetype bytes, int timeoutMs = 3000) {
         const qsizetype want = all.size() + bytes;
         socket.write(Q(frame));
-        return SimWaitFor([&] { return all.size() >= want; }, timeoutMs);
+        return WaitFor([&] { return all.size() >= want; }, timeoutMs);
     }
 };
 
 class SimTcp : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApp();
+        TestApp(TestAppKind::Core, "test_sim");
         ASSERT_TRUE(server.Listen());
     }
     SimUnit unit;
@@ -116,10 +110,10 @@ TEST_F(SimTcp, DropsTheLinkMidTransferAndTakesTheNextConnection) {
         for (std::uint8_t b = 0; b < 3; ++b)
             ASSERT_TRUE(c.Exchange(Cmd(39, {b}), 60));
         c.socket.write(Q(Cmd(39, {3})));
-        EXPECT_TRUE(SimWaitFor([&] { return c.socket.state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_TRUE(WaitFor([&] { return c.socket.state() == QAbstractSocket::UnconnectedState; }));
         EXPECT_EQ(c.all.size(), 3 * 60);
     }
-    EXPECT_TRUE(SimWaitFor([&] { return server.ClientCount() == 0; }));
+    EXPECT_TRUE(WaitFor([&] { return server.ClientCount() == 0; }));
     EXPECT_EQ(unit.CountReceived(39), 4);
 
     Client again(server.Port());
@@ -130,9 +124,9 @@ TEST_F(SimTcp, DropsTheLinkMidTransferAndTakesTheNextConnection) {
 TEST_F(SimTcp, UnsolicitedFrameReachesTheClient) {
     Client c(server.Port());
     ASSERT_TRUE(c.Connected());
-    ASSERT_TRUE(SimWaitFor([&] { return server.ClientCount() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return server.ClientCount() == 1; }));
     unit.Emit(176, {127, 0, 0, 1});
-    EXPECT_TRUE(SimWaitFor([&] { return c.all == Q(SimUnit::Reply(176, {127, 0, 0, 1})); }));
+    EXPECT_TRUE(WaitFor([&] { return c.all == Q(SimUnit::Reply(176, {127, 0, 0, 1})); }));
 }
 
 namespace {
@@ -154,7 +148,7 @@ struct PtyEnd {
     // Reads until `n` bytes have come, spinning the event loop that serves the unit.
     SimBytes Read(std::size_t n) {
         SimBytes got;
-        SimWaitFor([&] {
+        WaitFor([&] {
             std::uint8_t buf[256];
             const ssize_t k = ::read(fd, buf, sizeof buf);
             if (k > 0)
@@ -168,7 +162,7 @@ struct PtyEnd {
 } // namespace
 
 TEST(SimPtyTransport, BytesPassUnchangedBothWays) {
-    EnsureApp();
+    TestApp(TestAppKind::Core, "test_sim");
     SimUnit unit;
     SimPty pty(unit);
     ASSERT_TRUE(pty.Open());
@@ -188,7 +182,7 @@ TEST(SimPtyTransport, BytesPassUnchangedBothWays) {
 }
 
 TEST(SimPtyTransport, DroppedLinkHangsUp) {
-    EnsureApp();
+    TestApp(TestAppKind::Core, "test_sim");
     SimUnit unit;
     unit.AddFault({SimFaultKind::DropLink, 39, 1, 1, 1});
     SimPty pty(unit);
@@ -198,7 +192,7 @@ TEST(SimPtyTransport, DroppedLinkHangsUp) {
     EXPECT_EQ(end.Read(60).size(), 60u);
     end.Write(Cmd(39, {1}));
     EXPECT_EQ(end.Read(60).size(), 60u); // answered, then dropped
-    EXPECT_TRUE(SimWaitFor([&] { return !pty.IsOpen(); }));
+    EXPECT_TRUE(WaitFor([&] { return !pty.IsOpen(); }));
     pollfd p{end.fd, POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 1000), 1);
     EXPECT_TRUE(p.revents & (POLLHUP | POLLERR));
@@ -214,7 +208,7 @@ QString SimProgram() {
 } // namespace
 
 TEST(SimProgram, ServesTcpAndPtyAndRefusesOtherHosts) {
-    EnsureApp();
+    TestApp(TestAppKind::Core, "test_sim");
     if (!QFileInfo::exists(SimProgram()))
         GTEST_SKIP() << "kqs-unit-sim not built";
 
@@ -228,7 +222,7 @@ TEST(SimProgram, ServesTcpAndPtyAndRefusesOtherHosts) {
     sim.start(SimProgram(), {"--tcp", "127.0.0.1:0", "--pty", "--identity", "QAVKQS5300 V099"});
     ASSERT_TRUE(sim.waitForStarted(10000));
     QByteArray out;
-    ASSERT_TRUE(SimWaitFor(
+    ASSERT_TRUE(WaitFor(
         [&] {
             out += sim.readAllStandardOutput();
             return out.count('\n') >= 2;
@@ -255,7 +249,7 @@ TEST(SimProgram, ServesTcpAndPtyAndRefusesOtherHosts) {
 
 // With the transports on their own thread, a caller that blocks (no event loop) is answered.
 TEST(SimThreadHostTransport, AnswersABlockedCaller) {
-    EnsureApp();
+    TestApp(TestAppKind::Core, "test_sim");
     SimUnit unit;
     SimThreadHost host(unit);
     ASSERT_TRUE(host.ListenTcp());

@@ -43,10 +43,6 @@ inline std::vector<int> Words(std::initializer_list<int> prefixBytes, std::initi
 // Modal windows run in real nested loops; onModal is the operator inside one.
 using StripsPresenter = NestedModalPresenter;
 
-inline QApplication& StripsApp() {
-    return MainWindowTestApp("test_strips");
-}
-
 class StripsTest : public MainWindowFixture<StripsPresenter> {
 protected:
     StripsTest() : MainWindowFixture("test_strips") {}

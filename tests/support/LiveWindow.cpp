@@ -8,28 +8,15 @@
 #include "platform/LClientSocket.h"
 #include "protocol/Commands.h"
 #include "support/EventWait.h"
+#include "support/TestApp.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
-namespace {
-
-void EnsureApp() {
-    if (qApp)
-        return;
-    static int argc = 1;
-    static char arg0[] = "test_live";
-    static char* argv[] = {arg0, nullptr};
-    auto* app = new QApplication(argc, argv);
-    PrepareApplication(*app);
-}
-
-} // namespace
-
 void LiveWindowTest::SetUp() {
-    EnsureApp();
+    TestApp(TestAppKind::Program, "test_live");
     SetPresenter(&presenter);
     CreateWindows();
     fmMain->Terminate = [] {};
@@ -44,10 +31,6 @@ void LiveWindowTest::TearDown() {
     SetPresenter(nullptr);
 }
 
-bool LiveWindowTest::WaitFor(const std::function<bool()>& pred, int ms) {
-    return ::WaitFor(pred, ms);
-}
-
 bool ConnectOverLoopback(SimTcpServer& to, int ms) {
     fmMain->Conn.UnitIp = 0x7F000001;
     fmMain->NetAddress = "127.0.0.1";
@@ -55,10 +38,10 @@ bool ConnectOverLoopback(SimTcpServer& to, int ms) {
     fmMain->Conn.AutoIp = false;
     fmMain->Conn.DeviceAddress = 1;
     fmMain->ActivateNetLink();
-    if (!LiveWindowTest::WaitFor([] { return fmMain->ClientSocket->Connected(); }))
+    if (!WaitFor([] { return fmMain->ClientSocket->Connected(); }))
         return false;
     fmMain->ConnectNet();
-    return LiveWindowTest::WaitFor(
+    return WaitFor(
         [] {
             return fmMain->Conn.Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
                    !fmProcess->isVisible();

@@ -4,6 +4,7 @@
 // tests where input meets a modal window or a lost link. The end state is
 // read three ways: the controls, the model's image and the frames the unit
 // received.
+#include "support/EventWait.h"
 #include "support/ModalLoops.h"
 #include "support/SimTransports.h"
 #include "support/SimUnit.h"
@@ -18,10 +19,6 @@
 bool ConnectOverLoopback(SimTcpServer& server, int ms = 20000);
 
 class LiveWindowTest : public ::testing::Test {
-public:
-    // Spins the event loop until pred holds.
-    static bool WaitFor(const std::function<bool()>& pred, int ms = 20000);
-
 protected:
     void SetUp() override;
     void TearDown() override;

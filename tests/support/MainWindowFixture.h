@@ -9,6 +9,7 @@
 #include "main/TfmMain.h"
 #include "platform/ControlsPresenter.h"
 #include "protocol/LCmd.h"
+#include "support/TestApp.h"
 
 #include <QApplication>
 #include <QString>
@@ -23,25 +24,13 @@ inline void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
 }
 
-// The test program's one application; the first fixture names it.
-inline QApplication& MainWindowTestApp(const char* name) {
-    static int argc = 1;
-    static std::string arg0 = name;
-    static char* argv[] = {arg0.data(), nullptr};
-    static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
-        PrepareApplication(*a);
-        return a;
-    }();
-    return *app;
-}
 
 template <class Presenter> class MainWindowFixture : public ::testing::Test {
 protected:
     explicit MainWindowFixture(const char* appName) : AppName(appName) {}
 
     void SetUp() override {
-        MainWindowTestApp(AppName);
+        TestApp(TestAppKind::Program, AppName);
         SetPresenter(&presenter);
         CreateWindows();
         fmMain->Terminate = [this] { ++terminated; };

@@ -290,18 +290,6 @@ void SimPty::Write(const SimBytes& bytes) {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-
-bool SimWaitFor(const std::function<bool()>& done, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // ---------------------------------------------------------------------------------------------
 // SimThreadHost

@@ -125,5 +125,3 @@ private:
     QString path_;
 };
 
-// Spins the calling thread's event loop until done() holds or timeoutMs passes.
-bool SimWaitFor(const std::function<bool()>& done, int timeoutMs = 3000);

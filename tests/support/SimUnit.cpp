@@ -167,19 +167,7 @@ void SimUnit::Emit(std::uint8_t code, const SimBytes& payload) {
 
 SimBytes SimUnit::PackFrame(std::uint8_t sender, std::uint8_t dest, std::uint8_t code,
                             const SimBytes& payload) {
-    // Built in one pass: GCC 12 mistakes an insert behind a six-byte
-    // initialiser for an overrun in optimised builds.
-    SimBytes f;
-    f.reserve(payload.size() + 9);
-    for (std::uint8_t b : {Dle, Stx, sender, dest, static_cast<std::uint8_t>(payload.size() + 1), code})
-        f.push_back(b);
-    for (std::uint8_t b : payload)
-        f.push_back(b);
-    f.push_back(Dle);
-    f.push_back(Etx);
-    f.push_back(0);
-    FixChecksum(f);
-    return f;
+    return ::PackFrame(sender, dest, code, payload);
 }
 
 SimBytes SimUnit::InputReport(const SimBytes& chunk, std::size_t reportLength) {

@@ -11,6 +11,8 @@
 // Thread-safe: ports may be fed from any thread; the sink runs on the feeding thread,
 // outside the unit's lock.
 
+#include "support/UnitFrames.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>

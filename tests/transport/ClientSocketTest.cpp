@@ -21,7 +21,7 @@ struct SocketFixture : ::testing::Test {
         Socket.OnConnecting = [this] { Events.push_back("connecting"); };
         Socket.OnConnect = [this] { Events.push_back("connect " + Socket.RemoteAddress().toStdString()); };
         Socket.SetActive(true);
-        ASSERT_TRUE(PumpUntil([&] { return Socket.Connected() && Server.Peer; }));
+        ASSERT_TRUE(WaitFor([&] { return Socket.Connected() && Server.Peer; }));
     }
 };
 } // namespace
@@ -45,7 +45,7 @@ TEST_F(SocketFixture, AHandlerThatReadsInSmallPiecesGetsEveryByte) {
     for (int i = 0; i < 250; ++i)
         sent.push_back(static_cast<std::uint8_t>(i));
     Server.Write(sent);
-    ASSERT_TRUE(PumpUntil([&] { return got.size() >= sent.size(); }));
+    ASSERT_TRUE(WaitFor([&] { return got.size() >= sent.size(); }));
     EXPECT_EQ(got, sent);
 }
 
@@ -59,7 +59,7 @@ TEST_F(SocketFixture, WritesFromAnotherThreadArriveInOrderAndBeforeTheClose) {
     // Closing straight away: nothing handed over may be lost.
     Socket.SetActive(false);
     EXPECT_FALSE(Socket.Active());
-    ASSERT_TRUE(PumpUntil([&] { return Server.PeerClosed; }));
+    ASSERT_TRUE(WaitFor([&] { return Server.PeerClosed; }));
     PumpFor(20ms);
     ASSERT_EQ(Server.Received.size(), 150u);
     for (std::uint8_t i = 0; i < 50; ++i)
@@ -86,7 +86,7 @@ TEST_F(SocketFixture, ARefusedConnectionReportsAnError) {
     Socket.SetAddress("127.0.0.1");
     Socket.SetPort(port);
     Socket.SetActive(true);
-    ASSERT_TRUE(PumpUntil([&] { return code != -1; }));
+    ASSERT_TRUE(WaitFor([&] { return code != -1; }));
     EXPECT_NE(code, 0);
-    ASSERT_TRUE(PumpUntil([&] { return !Socket.Active(); }));
+    ASSERT_TRUE(WaitFor([&] { return !Socket.Active(); }));
 }

@@ -1,4 +1,4 @@
-#include "Pump.h"
+#include "support/EventWait.h"
 
 #include "platform/HidReportDescriptor.h"
 #include "platform/LHidController.h"
@@ -121,7 +121,7 @@ TEST_F(ControllerFixture, InputReportsReachTheMainThreadInOrder) {
     ASSERT_TRUE(device);
     for (std::uint8_t i = 0; i < 20; ++i)
         unit->PushInputReport(Bytes{0x10, 0x02, i});
-    ASSERT_TRUE(PumpUntil([&] { return Data.size() == 20; }));
+    ASSERT_TRUE(WaitFor([&] { return Data.size() == 20; }));
     for (std::uint8_t i = 0; i < 20; ++i)
         EXPECT_EQ(Data[i], (Bytes{0, 0x10, 0x02, i}));
 }
@@ -133,7 +133,7 @@ TEST_F(ControllerFixture, NumberedReportsHandTheIdApart) {
     auto device = CheckOutFirst(0x0821);
     ASSERT_TRUE(device);
     unit->PushInputReport(Bytes{0x03, 0x10, 0x02});
-    ASSERT_TRUE(PumpUntil([&] { return Data.size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return Data.size() == 1; }));
     EXPECT_EQ(Data[0], (Bytes{0x03, 0x10, 0x02}));
 }
 
@@ -169,7 +169,7 @@ TEST_F(ControllerFixture, AFailedReadOfAListedDeviceIsAnError) {
     Ctl.Poll();
     Events.clear();
     unit->Fail("Input/output error");
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(WaitFor([&] {
         Ctl.Poll();
         return !Events.empty();
     }));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Pump.h"
+#include "support/EventWait.h"
 
 #include <QHostAddress>
 #include <QTcpServer>

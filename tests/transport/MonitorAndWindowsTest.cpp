@@ -51,7 +51,7 @@ TEST_F(TransportTest, MonitorTakesLinesOnlyWhileShownAndKeepsThemUntilCleared) {
     });
     worker.join();
     fmMain->LogComRead(Bytes{0xFE}.data(), 1);
-    ASSERT_TRUE(PumpUntil([&] { return MonitorLines().size() == 11; }));
+    ASSERT_TRUE(WaitFor([&] { return MonitorLines().size() == 11; }));
     EXPECT_EQ(MonitorLines().first(), "COM W 00 ");
     EXPECT_EQ(MonitorLines()[9], "COM W 09 ");
     EXPECT_EQ(MonitorLines().last(), "COM R FE ");

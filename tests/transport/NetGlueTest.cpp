@@ -14,7 +14,7 @@ protected:
         fmMain->NetPort = server.Port();
         fmMain->Conn.AutoIp = false;
         fmMain->ActivateNetLink();
-        ASSERT_TRUE(PumpUntil([&] { return fmMain->ClientSocket->Connected() && server.Peer; }));
+        ASSERT_TRUE(WaitFor([&] { return fmMain->ClientSocket->Connected() && server.Peer; }));
         net = std::make_unique<LNetProc>(
             fmMain->Bridge(), [](const std::uint8_t* p, std::size_t n) { fmMain->WriteNetFrame(p, n); }, 1);
         ASSERT_TRUE(net->Open());
@@ -33,12 +33,12 @@ const Bytes Heartbeat{0x10, 0x02, 0x00, 0x01, 0x01, 0x12, 0x10, 0x03, 0x13};
 
 TEST_F(NetGlueTest, AFrameGoesOutAndItsReplyComesBack) {
     fmMain->SendCommand(LCmd(1, 18), true, true);
-    ASSERT_TRUE(PumpUntil([&] { return server.Received.size() == 9; }));
+    ASSERT_TRUE(WaitFor([&] { return server.Received.size() == 9; }));
     EXPECT_EQ(server.Received, Heartbeat);
     server.Write(UnitReply(18));
-    ASSERT_TRUE(PumpUntil([&] { return frames.size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return frames.size() == 1; }));
     EXPECT_EQ(frames[0], UnitReply(18));
-    ASSERT_TRUE(PumpUntil([&] { return MonitorLines().size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return MonitorLines().size() == 2; }));
     EXPECT_EQ(MonitorLines(),
               (QStringList{"NET W 10 02 00 01 01 12 10 03 13 ", "NET R 10 02 01 00 01 12 10 03 13 "}));
 }
@@ -70,7 +70,7 @@ TEST_F(NetGlueTest, SplitAndMergedReadsDeliverEveryFrameOnce) {
             server.Write(s);
             PumpFor(20ms);
         }
-        ASSERT_TRUE(PumpUntil([&] { return frames.size() == c.frames; }, 2000ms)) << c.name;
+        ASSERT_TRUE(WaitFor([&] { return frames.size() == c.frames; }, 2000ms)) << c.name;
         EXPECT_EQ(frames[0], c.first) << c.name;
         EXPECT_TRUE(server.Received.empty()) << c.name << ": a piece of a frame asks for nothing again";
     }
@@ -78,13 +78,13 @@ TEST_F(NetGlueTest, SplitAndMergedReadsDeliverEveryFrameOnce) {
 
 TEST_F(NetGlueTest, AStrayShortReadAsksForTheLastFrameAgain) {
     fmMain->SendCommand(LCmd(1, 18), true, true);
-    ASSERT_TRUE(PumpUntil([&] { return server.Received.size() == 9; }));
+    ASSERT_TRUE(WaitFor([&] { return server.Received.size() == 9; }));
     server.Received.clear();
     fmHidData->bnClearClick(nullptr);
     server.Write(Bytes{0xAA, 0xBB, 0xCC, 0xDD, 0xEE});
-    ASSERT_TRUE(PumpUntil([&] { return server.Received.size() == 9; }));
+    ASSERT_TRUE(WaitFor([&] { return server.Received.size() == 9; }));
     EXPECT_EQ(server.Received, Heartbeat);
-    ASSERT_TRUE(PumpUntil([&] { return MonitorLines().size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return MonitorLines().size() == 2; }));
     EXPECT_EQ(MonitorLines(), (QStringList{"NET R AA BB CC DD EE ", "NET RW 10 02 00 01 01 12 10 03 13 "}));
 }
 
@@ -95,8 +95,8 @@ TEST_F(NetGlueTest, AReadLinesUpItsFirstFrameAndHandsOverEverything) {
     chunk.insert(chunk.end(), next.begin(), next.end());
     ASSERT_EQ(chunk.size(), 20u);
     server.Write(chunk);
-    ASSERT_TRUE(PumpUntil([&] { return frames.size() == 2; }));
-    ASSERT_TRUE(PumpUntil([&] { return MonitorLines().size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return frames.size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return MonitorLines().size() == 1; }));
     EXPECT_EQ(MonitorLines()[0], "NET R 10 02 01 00 03 14 05 06 10 03 14 ");
 }
 
@@ -104,7 +104,7 @@ TEST_F(NetGlueTest, TheLastCommandBeforeTheCloseStillGoesOut) {
     fmMain->SendCommand(LCmd(1, 17), true, true);
     CloseLinks(); // the worker writes what it was given before it stops
     fmMain->ClientSocket->SetActive(false);
-    ASSERT_TRUE(PumpUntil([&] { return server.PeerClosed; }));
+    ASSERT_TRUE(WaitFor([&] { return server.PeerClosed; }));
     PumpFor(20ms);
     ASSERT_EQ(server.Received.size(), 9u);
     EXPECT_EQ(server.Received[5], 17);

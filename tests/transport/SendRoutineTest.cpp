@@ -98,7 +98,7 @@ TEST_F(TransportTest, SerialComesBeforeTheOtherLinksAndLogsItsTraffic) {
     fmMain->SendCommand(LCmd(1, 18), true, true);
     fmMain->SetLinkTimeout(4321);
     Bytes got;
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(WaitFor([&] {
         std::uint8_t buf[64];
         const auto n = ::read(master, buf, sizeof buf);
         if (n > 0)
@@ -109,7 +109,7 @@ TEST_F(TransportTest, SerialComesBeforeTheOtherLinksAndLogsItsTraffic) {
     EXPECT_EQ(usbWire.Count(), 0u);
     EXPECT_EQ(comm.ReplyTimeout(), 4321u);
     EXPECT_NE(usb->ReplyTimeout(), 4321u);
-    ASSERT_TRUE(PumpUntil([&] { return MonitorLines().size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return MonitorLines().size() == 1; }));
     EXPECT_EQ(MonitorLines()[0], "COM W 10 02 00 01 01 12 10 03 13 ");
     comm.Close();
     fmMain->CommProc = nullptr;

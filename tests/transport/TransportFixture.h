@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Pump.h"
+#include "support/EventWait.h"
+#include "support/UnitFrames.h"
 
 #include "dialogs/TfmHidData.h"
 #include "link/LNetProc.h"
@@ -37,19 +38,6 @@ struct RecordingPresenter : LPresenter {
     }
     void Show(QWidget* w) override { modeless << w->objectName(); }
 };
-
-// A reply from the unit at address 1.
-inline Bytes UnitReply(std::uint8_t code, const Bytes& payload = {}) {
-    Bytes f{0x10, 0x02, 0x01, 0x00, static_cast<std::uint8_t>(payload.size() + 1), code};
-    f.insert(f.end(), payload.begin(), payload.end());
-    f.push_back(0x10);
-    f.push_back(0x03);
-    std::uint8_t x = 0;
-    for (auto b : f)
-        x ^= b;
-    f.push_back(x);
-    return f;
-}
 
 // The real main window with every secondary window; modal windows go to a
 // recorder. Frames the links deliver are collected.

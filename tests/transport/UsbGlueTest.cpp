@@ -62,7 +62,7 @@ TEST_F(UsbGlueTest, FramesBothWaysWithTheirMonitorLines) {
     fmHidData->show();
     OpenUsbLink();
     fmMain->SendCommand(LCmd(1, 18), true, true);
-    ASSERT_TRUE(PumpUntil([&] { return frames.size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return frames.size() == 1; }));
 
     const auto reports = unit->OutputReports();
     ASSERT_EQ(reports.size(), 1u);
@@ -71,7 +71,7 @@ TEST_F(UsbGlueTest, FramesBothWaysWithTheirMonitorLines) {
     std::copy(frame.begin(), frame.end(), expected.begin() + 1);
     EXPECT_EQ(reports[0], expected) << "report id 0, the frame, zeros to the report length";
     EXPECT_EQ(frames[0], UnitReply(18)) << "the padding is not handed to the link";
-    ASSERT_TRUE(PumpUntil([&] { return MonitorLines().size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return MonitorLines().size() == 2; }));
     EXPECT_EQ(MonitorLines(),
               (QStringList{"W 00  10 02 00 01 01 12 10 03 13 ", "R 00  10 02 01 00 01 12 10 03 13 "}));
 }
@@ -82,7 +82,7 @@ TEST_F(UsbGlueTest, ALengthByteBeyondTheReportGivesOnlyTheReport) {
     OpenUsbLink();
     // Claims 200 payload bytes in a 12-byte report.
     unit->PushInputReport(Bytes{0x10, 0x02, 0x01, 0x00, 0xC8, 0x12, 1, 2, 3, 4, 5, 6});
-    ASSERT_TRUE(PumpUntil([&] { return MonitorLines().size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return MonitorLines().size() == 1; }));
     EXPECT_EQ(MonitorLines()[0], "R 00  10 02 01 00 C8 12 01 02 03 04 05 06 ");
 }
 
@@ -108,7 +108,7 @@ TEST_F(UsbGlueTest, AReadErrorOfAPluggedUnitIsShown) {
     auto unit = PlugUnit();
     unit->Fail("Input/output error");
     // The failure reaches the main thread at its own pace; the next poll after it tells.
-    ASSERT_TRUE(PumpUntil([&] {
+    ASSERT_TRUE(WaitFor([&] {
         clock.Advance(std::chrono::milliseconds(LHidController::PollInterval));
         return !presenter.modal.isEmpty();
     }));
