@@ -1,6 +1,7 @@
 #include "dialogs/LPresetList.h"
 
 #include "dialogs/DialogBuild.h"
+#include "dialogs/TfmInformation.h"
 #include "dialogs/TfmStoreName.h"
 #include "platform/AnsiText.h"
 #include "platform/Controls.h"
@@ -116,13 +117,46 @@ void LPresetList::FormShow() {
 }
 
 void LPresetList::vledPresetNameSelectCell(int row) {
-    if (!fmStoreName || row < 0 || row >= RowCount())
+    if (!NameWindow || row < 0 || row >= RowCount())
         return;
-    fmStoreName->ShowPresetName(FNames[row]);
-    fmStoreName->SetPresetIndex(row);
-    fmStoreName->lTitle->SetCaption(RowLabel(row) + " : ");
-    fmStoreName->SetStoreMode(FFirstFactory ? 0 : 1);
-    Presenter().Show(fmStoreName);
+    NameWindow->ShowPresetName(FNames[row]);
+    NameWindow->SetPresetIndex(row);
+    NameWindow->lTitle->SetCaption(RowLabel(row) + " : ");
+    NameWindow->SetStoreMode(FFirstFactory ? 0 : 1);
+    NameWindow->OnResult = [this](const StoreNameResult& r) { NameChosen(r); };
+    Presenter().Show(NameWindow);
+}
+
+void LPresetList::NameChosen(const StoreNameResult& r) {
+    if (!r.Confirmed) {
+        // The recall list closes with its naming dialog; the store list stays for another row.
+        if (FFirstFactory)
+            done(QDialog::Rejected);
+        return;
+    }
+    IPresetHost* host = PresetHost();
+    if (r.Online)
+        hide();
+    done(QDialog::Accepted);
+    if (FFirstFactory) {
+        if (host)
+            host->RecallPreset(r.Index);
+        return;
+    }
+    if (!r.Online) {
+        if (host && host->IsDemonstration()) {
+            if (RenameRows)
+                RenameRows(r.Index, r.Name);
+        } else if (Information) {
+            // Nothing can be stored without a unit; say so rather than do nothing.
+            Information->SetMessage(Sid("SID_INFO_CON_FIRST"), TfmInformation::Sign::Info);
+            Presenter().ShowModal(Information);
+        }
+        return;
+    }
+    // A store the unit did not take renames nothing.
+    if (host && host->StorePreset(r.Index, r.Name) && RenameRows)
+        RenameRows(r.Index, r.Name);
 }
 
 void LPresetList::bnCancelClick() {

@@ -10,6 +10,9 @@
 
 class LLabel;
 class LBmpButton;
+class TfmInformation;
+class TfmStoreName;
+struct StoreNameResult;
 
 // Enter on a row selects it like a click.
 class LPresetGrid : public QTableWidget {
@@ -50,9 +53,16 @@ public:
     LLabel* lPresetSelect = nullptr;
     LPresetGrid* vledPresetName = nullptr;
     LBmpButton* bnCancel = nullptr;
+    // Handed by WirePresetWindows: the naming dialog a row opens, the
+    // information window, and the rename of a user preset in both lists.
+    TfmStoreName* NameWindow = nullptr;
+    TfmInformation* Information = nullptr;
+    std::function<void(int index, const QByteArray& name)> RenameRows;
 
 private:
     void ShowRow(int row);
+    // The naming dialog's answer: the store or the recall goes ahead.
+    void NameChosen(const StoreNameResult& result);
     bool FFirstFactory;
     const char* FCaptionSid;
     std::vector<QByteArray> FNames;

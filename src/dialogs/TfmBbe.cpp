@@ -90,8 +90,8 @@ void TfmBbe::rzbMode0Click(QObject* Sender) {
 }
 
 void TfmBbe::sbBbeAutoClick(QObject*) {
-    if (!fmBbeInformation)
+    if (!Information)
         return;
-    fmBbeInformation->lbMessage->SetCaption(Sid("SID_BBE_AUTO_MEG"));
-    Presenter().ShowModal(fmBbeInformation);
+    Information->lbMessage->SetCaption(Sid("SID_BBE_AUTO_MEG"));
+    Presenter().ShowModal(Information);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "dialogs/LXoverWindow.h"
 
+class TfmBbeInformation;
+
 // The music enhancer: its two bands, its mode and two reference settings.
 class TfmBbe : public LXoverWindow {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
     LBmpButton* sbBbeAuto = nullptr;
 
     BbeWindowHost Host;
+    // Handed by the main window: the note on the automatic mode.
+    TfmBbeInformation* Information = nullptr;
     static constexpr int BbeChannel = 2;
     static constexpr int LowKind = 4;
     static constexpr int HighKind = 1;

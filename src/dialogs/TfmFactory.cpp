@@ -24,9 +24,9 @@ void TfmFactory::btnOKClick() {
         return;
     // The unit may have gone while the question was open.
     if (!Host.IsOnline()) {
-        if (fmInformation) {
-            fmInformation->SetMessage(Sid("SID_INFO_CON_FIRST"), TfmInformation::Sign::Info);
-            Presenter().ShowModal(fmInformation);
+        if (Information) {
+            Information->SetMessage(Sid("SID_INFO_CON_FIRST"), TfmInformation::Sign::Info);
+            Presenter().ShowModal(Information);
         }
         return;
     }

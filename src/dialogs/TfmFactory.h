@@ -1,6 +1,8 @@
 #pragma once
 #include "dialogs/LConfirmWindow.h"
 
+class TfmInformation;
+
 // Asks before the unit is returned to its factory settings.
 class TfmFactory : public LConfirmWindow {
     Q_OBJECT
@@ -12,6 +14,8 @@ public:
     LLabel* lbMessage = nullptr;
     LBmpButton* bnCancel = nullptr;
     FactoryWindowHost Host;
+    // Handed by the main window: where "connect first" is told.
+    TfmInformation* Information = nullptr;
 };
 
 inline TfmFactory* fmFactory = nullptr;

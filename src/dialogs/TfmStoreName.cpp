@@ -2,7 +2,6 @@
 
 #include "dialogs/DialogBuild.h"
 #include "dialogs/LPresetList.h"
-#include "dialogs/TfmInformation.h"
 #include "dialogs/TfmRecallPreset.h"
 #include "dialogs/TfmStorePreset.h"
 #include "platform/AnsiText.h"
@@ -103,47 +102,32 @@ void TfmStoreName::btnOKClick() {
     IPresetHost* host = PresetHost();
     if (host)
         host->SetLinkIdleLimit(15);
-    const bool online = host && host->IsOnline();
-    const int index = PresetIndex;
-    if (StoreMode == 1) {
-        if (online && fmStorePreset)
-            fmStorePreset->hide();
-        done(QDialog::Accepted);
-        if (fmStorePreset)
-            fmStorePreset->done(QDialog::Accepted);
-        if (!online) {
-            if (host && host->IsDemonstration()) {
-                RenameRows(index, name);
-            } else if (fmInformation) {
-                // Nothing can be stored without a unit; say so rather than do nothing.
-                fmInformation->SetMessage(Sid("SID_INFO_CON_FIRST"), TfmInformation::Sign::Info);
-                Presenter().ShowModal(fmInformation);
-            }
-            return;
-        }
-        // A store the unit did not take renames nothing.
-        if (host && host->StorePreset(index, name))
-            RenameRows(index, name);
-        return;
-    }
-    if (online && fmRecallPreset)
-        fmRecallPreset->hide();
+    const StoreNameResult result{true, PresetIndex, name, host && host->IsOnline()};
     done(QDialog::Accepted);
-    if (fmRecallPreset)
-        fmRecallPreset->done(QDialog::Accepted);
-    if (host)
-        host->RecallPreset(index);
-}
-
-void TfmStoreName::RenameRows(int index, const QByteArray& name) {
-    if (fmRecallPreset)
-        fmRecallPreset->SetPresetName(index + 1, name);
-    if (fmStorePreset)
-        fmStorePreset->SetPresetName(index, name);
+    if (OnResult)
+        OnResult(result);
 }
 
 void TfmStoreName::bnCancelClick() {
     done(QDialog::Rejected);
-    if (StoreMode == 0 && fmRecallPreset)
-        fmRecallPreset->done(QDialog::Rejected);
+    if (OnResult)
+        OnResult(StoreNameResult{false, PresetIndex, {}, false});
+}
+
+void WirePresetWindows(TfmRecallPreset* recall, TfmStorePreset* store, TfmStoreName* name,
+                       TfmInformation* information) {
+    // Row index + 1 of the recall list is row index of the store list: F01 comes first.
+    auto rename = [recall, store](int index, const QByteArray& text) {
+        if (recall)
+            recall->SetPresetName(index + 1, text);
+        if (store)
+            store->SetPresetName(index, text);
+    };
+    for (LPresetList* list : {static_cast<LPresetList*>(recall), static_cast<LPresetList*>(store)}) {
+        if (!list)
+            continue;
+        list->NameWindow = name;
+        list->Information = information;
+        list->RenameRows = rename;
+    }
 }

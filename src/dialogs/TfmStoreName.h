@@ -5,10 +5,14 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <functional>
 
 class LLabel;
 class LBmpButton;
 class QLineEdit;
+class TfmInformation;
+class TfmRecallPreset;
+class TfmStorePreset;
 
 // What the preset dialogs need of the main window.
 class IPresetHost {
@@ -26,6 +30,16 @@ public:
 // The main window installs itself; nullptr leaves the dialogs inert.
 void SetPresetHost(IPresetHost* host);
 IPresetHost* PresetHost();
+
+// What the naming dialog reports to the list that opened it, once it has closed.
+struct StoreNameResult {
+    bool Confirmed = false;
+    int Index = 0;
+    // The name as stored: exactly 7 bytes.
+    QByteArray Name;
+    // Whether a unit was there when OK was pressed.
+    bool Online = false;
+};
 
 class TfmStoreName : public LSecondaryWindow {
     Q_OBJECT
@@ -48,15 +62,19 @@ public:
     QLineEdit* edName = nullptr;
     LBmpButton* btnOK = nullptr;
     LBmpButton* bnCancel = nullptr;
+    // Handed by the list that opens the dialog.
+    std::function<void(const StoreNameResult&)> OnResult;
 
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void reject() override;
-
-private:
-    // Both lists show the new name of user preset index.
-    static void RenameRows(int index, const QByteArray& name);
 };
+
+// The two preset lists open the naming dialog, rename each other's rows and
+// tell the operator through the information window; the main window hands
+// them to one another here, once they exist.
+void WirePresetWindows(TfmRecallPreset* recall, TfmStorePreset* store, TfmStoreName* name,
+                       TfmInformation* information);
 
 inline TfmStoreName* fmStoreName = nullptr;

@@ -4,14 +4,19 @@
 
 #include "dialogs/LSecondaryWindow.h"
 #include "dialogs/TfmBbe.h"
+#include "dialogs/TfmBbeInformation.h"
 #include "dialogs/TfmComp.h"
 #include "dialogs/TfmEchoFbEq.h"
 #include "dialogs/TfmExciter.h"
 #include "dialogs/TfmExit.h"
 #include "dialogs/TfmFactory.h"
+#include "dialogs/TfmInformation.h"
 #include "dialogs/TfmMicABSelect.h"
 #include "dialogs/TfmPeqRst.h"
+#include "dialogs/TfmRecallPreset.h"
 #include "dialogs/TfmRvb.h"
+#include "dialogs/TfmStoreName.h"
+#include "dialogs/TfmStorePreset.h"
 #include "dialogs/TfmTest.h"
 #include "platform/Controls.h"
 
@@ -51,8 +56,13 @@ void TfmMain::WireSecondaryWindows() {
                        [this](int mode) { SetBbeMode(mode); }};
     if (fmExit)
         fmExit->Host = {[this](std::uint8_t confirmed) { SetExitConfirmed(confirmed); }, [this] { close(); }};
-    if (fmFactory)
+    if (fmFactory) {
         fmFactory->Host = {[this] { return Conn.Online != 0; }, [this] { StartFactoryReset(); }};
+        fmFactory->Information = fmInformation;
+    }
+    if (fmBbe)
+        fmBbe->Information = fmBbeInformation;
+    WirePresetWindows(fmRecallPreset, fmStorePreset, fmStoreName, fmInformation);
     if (fmPeqRst)
         fmPeqRst->Host.ResetChannelPeq = [this](int channel) { ResetChannelPeq(channel); };
     if (fmMicABSelect)

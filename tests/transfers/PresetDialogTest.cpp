@@ -55,6 +55,7 @@ protected:
         fmStorePreset = new TfmStorePreset;
         fmRecallPreset = new TfmRecallPreset;
         fmStoreName = new TfmStoreName;
+        WirePresetWindows(fmRecallPreset, fmStorePreset, fmStoreName, nullptr);
     }
     void TearDown() override {
         delete fmStoreName;
@@ -198,7 +199,7 @@ TEST_F(PresetDialogs, StoreClosesBothAndRenamesOnlyWhatTheUnitTook) {
 
 TEST_F(PresetDialogs, StoreWithoutAUnitSaysSoButRenamesInTheDemonstration) {
     TfmInformation info;
-    fmInformation = &info;
+    WirePresetWindows(fmRecallPreset, fmStorePreset, fmStoreName, &info);
     host.online = false;
     Choose(fmStorePreset, 4);
     fmStoreName->edName->setText("Gig");
@@ -220,7 +221,6 @@ TEST_F(PresetDialogs, StoreWithoutAUnitSaysSoButRenamesInTheDemonstration) {
     EXPECT_EQ(presenter.shown.count("fmInformation"), 1);
     EXPECT_EQ(fmStorePreset->PresetName(4), "Gig    ");
     EXPECT_EQ(fmRecallPreset->PresetName(5), "Gig    ");
-    fmInformation = nullptr;
 }
 
 TEST_F(PresetDialogs, RecallAndCancel) {
