@@ -99,17 +99,17 @@ void BM_ConnectToFilledWindow(benchmark::State& state) {
     }
     CreateWindows();
     fmMain->Find<QTimer>("tmStartConnect")->stop();
-    fmMain->NetAddress = "127.0.0.1";
-    fmMain->NetPort = host.Port();
-    fmMain->Conn.UnitIp = 0x7F000001;
+    fmMain->Session().NetAddress = "127.0.0.1";
+    fmMain->Session().NetPort = host.Port();
+    fmMain->Session().Conn().UnitIp = 0x7F000001;
     auto filled = [] {
-        return fmMain->Conn.Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
+        return fmMain->Session().Conn().Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
                !fmProcess->isVisible();
     };
     double editor = 0, wire = 0;
     for (auto _ : state) {
         fmMain->ActivateNetLink();
-        if (!WaitFor([] { return fmMain->ClientSocket->Connected(); }, 3000)) {
+        if (!WaitFor([] { return fmMain->Session().Socket()->Connected(); }, 3000)) {
             state.SkipWithError("socket did not connect");
             break;
         }
@@ -120,9 +120,9 @@ void BM_ConnectToFilledWindow(benchmark::State& state) {
             fprintf(stderr,
                     "linked %d level %d process %d online %d transfer %d answered %d connecting %d net %d "
                     "iter %d\n",
-                    int(fmMain->Conn.Linked), int(fmMain->Find<QTimer>("tmInLevelDet")->isActive()),
-                    int(fmProcess->isVisible()), int(fmMain->Conn.Online), int(fmMain->Xfer.TransferState),
-                    int(fmMain->Conn.UnitsAnswered), int(fmMain->Conn.Connecting), fmMain->NetProc != nullptr,
+                    int(fmMain->Session().Conn().Linked), int(fmMain->Find<QTimer>("tmInLevelDet")->isActive()),
+                    int(fmProcess->isVisible()), int(fmMain->Session().Conn().Online), int(fmMain->Transfers().State()),
+                    int(fmMain->Session().Conn().UnitsAnswered), int(fmMain->Session().Conn().Connecting), (fmMain->Session().OpenLinkKind() == LinkKind::Network),
                     int(state.iterations()));
             state.SkipWithError("handshake did not finish");
             break;

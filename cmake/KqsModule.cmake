@@ -1,8 +1,13 @@
-# One library per source folder. Sources are globbed so that adding a file
-# needs no edit here; a folder without sources yet becomes an interface target.
+# One library per part: its source folders and resource files. Sources are
+# globbed so that adding a file needs no edit here; a folder without sources yet becomes an interface target.
 function(kqs_module name dirs)
   set(sources "")
   foreach(dir IN LISTS dirs)
+    if(dir MATCHES "\\.qrc$")
+      # A resource file of its own, for the part that reads it.
+      list(APPEND sources ${PROJECT_SOURCE_DIR}/${dir})
+      continue()
+    endif()
     file(GLOB found CONFIGURE_DEPENDS
          ${PROJECT_SOURCE_DIR}/${dir}/*.cpp ${PROJECT_SOURCE_DIR}/${dir}/*.h
          ${PROJECT_SOURCE_DIR}/${dir}/*.qrc)

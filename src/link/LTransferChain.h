@@ -1,7 +1,7 @@
 #pragma once
 // The preset and unit transfers: each is a chain whose next command is sent
-// from the handler of the previous reply. TransferState (the main window's)
-// says which chain an acknowledgement continues; the acknowledgements are
+// from the handler of the previous reply. The chain's one state says which
+// chain an acknowledgement continues; the acknowledgements are
 // matched, oldest first, against the commands that the unit answers with one,
 // so that an acknowledgement nobody waits for moves nothing.
 #include "protocol/LCmd.h"
@@ -15,16 +15,13 @@
 
 class LUnitControl;
 
-// What the chains need of the main window.
-class ITransferHost {
+// What the chains need of the main window: the model, the labels, the
+// levels, the progress and message windows, the timers that act after a
+// reply handler has returned.
+class ITransferWindow {
 public:
-    virtual ~ITransferHost() = default;
-    virtual void SendCommand(const LCmd& cmd, bool force, bool framed) = 0;
-    virtual int GetDeviceAddress() const = 0;
-    virtual bool IsOnline() const = 0;
+    virtual ~ITransferWindow() = default;
     virtual LUnitControl* Model() = 0;
-    virtual void SetLinkTimeout(int ms) = 0;
-    virtual void SetLinkIdleLimit(int ticks) = 0;
     virtual int CurrentPreset() const = 0;
     virtual void SetCurrentPreset(int preset) = 0;
     // The preset number and name labels of the main window.
@@ -53,10 +50,19 @@ public:
     virtual void ScheduleDisconnect() = 0;
 };
 
+// What the chains need: the window's part and the link's.
+class ITransferHost : public ITransferWindow {
+public:
+    virtual void SendCommand(const LCmd& cmd, bool force, bool framed) = 0;
+    virtual int GetDeviceAddress() const = 0;
+    virtual bool IsOnline() const = 0;
+    virtual void SetLinkTimeout(int ms) = 0;
+    virtual void SetLinkIdleLimit(int ticks) = 0;
+};
+
 class LTransferChain {
 public:
-    // Values of TransferState: the one state of every chain, with the step
-    // it waits for. The steps up to DownloadStart wait for an acknowledgement.
+    // The one state of every chain, with the step it waits for. The steps up to DownloadStart wait for an acknowledgement.
     enum State : int {
         None = 0,
         Recall = 1,
@@ -77,8 +83,14 @@ public:
     static constexpr int NoSlot = 255;
     using Record = std::array<std::uint8_t, RecordSize>;
 
-    // state is the main window's TransferState, which the handshake also sets.
-    LTransferChain(ITransferHost& host, int& state) : FHost(host), FState(state) {}
+    explicit LTransferChain(ITransferHost& host) : FHost(host) {}
+
+    // Which chain runs and the step it waits for; None when none runs.
+    int State() const { return FState; }
+    // The unit's operation lock is set: its unlock prompt is due, and no
+    // acknowledgement moves a chain until a chain starts again.
+    void MarkLocked() { FState = Locked; }
+    bool IsLocked() const { return FState == Locked; }
 
     // Store the current settings as user preset slot + 1 under a 7-byte
     // name. True once the unit has acknowledged the store; false offline,
@@ -113,6 +125,10 @@ public:
     // The chain's last command waits for its acknowledgement.
     bool AwaitingAck() const;
 
+protected:
+    // A state entered without its command: for tests of what a stray reply moves.
+    void EnterState(int state) { FState = state; }
+
 private:
     static bool WaitsForAck(int state);
     void Send(const LCmd& cmd);
@@ -138,7 +154,7 @@ private:
     std::optional<StorePutBack> FPutBack;
 
     ITransferHost& FHost;
-    int& FState;
+    int FState = None;
     // The store's result, read once its modal window returns.
     bool FStoreDone = false;
     // The reply the chain's last command waits for; a block reply counts only

@@ -1,10 +1,13 @@
-// The main window's side of the unit protocol: the received-frame handler,
-// the link errors, the connect operations and the disconnect, the connection
-// handshake, and the timers that keep the link watched and the modal windows
-// out of the reply handlers.
+// The main window's side of the connection, which the unit session runs:
+// the timers and menu items that start and watch it, the connection entries
+// the secondary windows get, what the session asks of the window (texts,
+// labels, the fill, the connect, lock, progress and message windows), and
+// the Parts' names of the connection, forwarded to the session.
+#include "main/MainSessionHost.h"
 #include "main/TfmMain.h"
 
 #include "controls/LProgressBar.h"
+#include "dialogs/LIpAddressDialog.h"
 #include "dialogs/TfmChangeIp.h"
 #include "dialogs/TfmInformation.h"
 #include "dialogs/TfmLockPassWord.h"
@@ -12,31 +15,22 @@
 #include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmNetworkSetup.h"
 #include "dialogs/TfmProcess.h"
-#include "link/LCommProc.h"
-#include "link/LNetProc.h"
-#include "link/LUsbProc.h"
 #include "link/LinkMessages.h"
 #include "platform/Controls.h"
 #include "platform/ControlsPresenter.h"
 #include "platform/LClientSocket.h"
 #include "platform/SerialPortList.h"
-#include "platform/WindowBridge.h"
 #include "protocol/Commands.h"
 #include "protocol/Constants.h"
 
 #include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTimer>
 
-#include <type_traits>
-
 namespace {
-
-constexpr char UnitModel[] = "QAVKQS5300";
-constexpr char UnitModelVersion[] = "QAVKQS5300 V010";
-constexpr int LockedState = 8;
-constexpr int FileSentMark = 12;
 
 // Enabling an enabled timer does not restart it.
 void EnableTimer(QTimer* t) {
@@ -55,19 +49,8 @@ void ShowModalOnce(QWidget* w) {
         Presenter().ShowModal(w);
 }
 
-template <class Link> void CloseAndDelete(Link*& link) {
-    if (!link)
-        return;
-    link->Close();
-    delete link;
-    link = nullptr;
-}
-
 CM_MCS_CMD Cmd(int address, std::uint8_t code) {
     return CM_MCS_CMD(static_cast<std::uint8_t>(address), code);
-}
-CM_MCS_CMD Cmd(int address, std::uint8_t code, std::uint8_t a) {
-    return CM_MCS_CMD(static_cast<std::uint8_t>(address), code, a);
 }
 
 } // namespace
@@ -75,8 +58,6 @@ CM_MCS_CMD Cmd(int address, std::uint8_t code, std::uint8_t a) {
 // ------------------------------------------------------------------ set-up
 
 void TfmMain::CreateConnection() {
-    OnLinkFrame = [this](const LinkMessage& m) { OnLinkFrameMessage(m); };
-    OnLinkError = [this](const LinkMessage& m) { OnLinkErrorMessage(m); };
     OnStartConnect = [this] { rzbMenuLinkClick(); };
     const std::pair<const char*, void (TfmMain::*)()> timers[] = {
         {"tmCheckLink", &TfmMain::tmCheckLinkTimer},
@@ -116,7 +97,7 @@ void TfmMain::WireConnectionWindows() {
         h.ActivateNetLink = [this] { ActivateNetLink(); };
         // Comes only from the connect dialog's demonstration choice.
         h.EnableLinkButton = [this] {
-            Conn.Demonstration = true;
+            Session().Conn().Demonstration = true;
             if (auto* b = Find<LBmpButton>("rzbMenuLink"))
                 b->setEnabled(true);
             if (auto* m = Find<LMenuItem>("Connect"))
@@ -134,7 +115,7 @@ void TfmMain::WireConnectionWindows() {
     lock.HoldLevels = [this](bool hold) {
         if (hold)
             StopTimer(Find<QTimer>("tmInLevelDet"));
-        else if (Conn.Linked)
+        else if (Session().IsLinked())
             EnableTimer(Find<QTimer>("tmInLevelDet"));
     };
     if (fmLockPassWord)
@@ -145,13 +126,16 @@ void TfmMain::WireConnectionWindows() {
         d.Host.GetUnitIp = [this] { return GetUnitIp(); };
         d.Host.PointSocket = [this](const QString& address) {
             // The socket client: inactive, address, active (it connects at once).
-            ClientSocket->SetActive(false);
-            NetAddress = address;
-            ClientSocket->SetAddress(address);
-            ClientSocket->SetPort(static_cast<std::uint16_t>(NetPort));
-            ClientSocket->SetActive(true);
+            LClientSocket* socket = Session().Socket();
+            socket->SetActive(false);
+            Session().NetAddress = address;
+            socket->SetAddress(address);
+            socket->SetPort(static_cast<std::uint16_t>(Session().NetPort));
+            socket->SetActive(true);
         };
-        d.Host.NetLinkOnline = [this] { return NetProc != nullptr && Conn.Online != 0; };
+        d.Host.NetLinkOnline = [this] {
+            return Session().OpenLinkKind() == LinkKind::Network && Session().IsOnline();
+        };
         d.Host.SetAutoIp = [this](bool v) { SetAutoIp(v); };
     };
     if (fmNetworkSetup) {
@@ -165,468 +149,258 @@ void TfmMain::WireConnectionWindows() {
     }
 }
 
+// ------------------------------------------------------------------ the connection's names, forwarded
+
 bool TfmMain::HasHidDevice() const {
-    return HidDevice != nullptr;
+    return Session().HasHidDevice();
 }
-
+bool TfmMain::HasUnitIp() const {
+    return Session().Conn().UnitIp != 0;
+}
+std::uint32_t TfmMain::GetUnitIp() const {
+    return Session().Conn().UnitIp;
+}
 void TfmMain::SetComPortName(const QString& name, const QString& path) {
-    ComPortName = name;
-    ComPortPath = path;
+    Session().SetComPortName(name, path);
 }
-
 void TfmMain::AssignUnitIp(std::uint32_t ip) {
-    Conn.UnitIp = ip;
+    Session().Conn().UnitIp = ip;
 }
-
-std::uint64_t TfmMain::LinkGeneration() const {
-    std::uint64_t generation = 0;
-    WithOpenLink([&](const auto* link) { generation = link->Generation(); });
-    return generation;
+void TfmMain::SetAutoIp(bool value) {
+    Session().Conn().AutoIp = value;
 }
-
-TfmMain::LinkKind TfmMain::OpenLinkKind() const {
-    LinkKind kind = LinkKind::None;
-    WithOpenLink([&](const auto* link) {
-        using Link = std::remove_cvref_t<decltype(*link)>;
-        kind = std::is_same_v<Link, LCommProc>  ? LinkKind::Serial
-               : std::is_same_v<Link, LUsbProc> ? LinkKind::Usb
-                                                : LinkKind::Network;
-    });
-    return kind;
+void TfmMain::SetDeviceAddress(int address) {
+    Session().Conn().DeviceAddress = address;
 }
-
 void TfmMain::DropLinks() {
-    CloseAndDelete(CommProc);
-    CloseAndDelete(UsbProc);
-    CloseAndDelete(NetProc);
-    // No flag may outlive the link it describes.
-    Conn.Connecting = 0;
-    Conn.Online = 0;
-    Conn.Linked = 0;
-    Conn.ReadStep.reset();
-    // A store cut short is put back now, before the next connection fills the model.
-    TransfersLinkLost();
+    Session().DropLinks();
 }
-
-bool TfmMain::TakeReadStep(const LCmd& reply) {
-    if (!Conn.ReadStep || !Conn.ReadStep->Matches(reply.Code(), reply.Payload()))
-        return false;
-    Conn.ReadStep.reset();
-    return true;
-}
-
-// ------------------------------------------------------------------ received frames
-
 void TfmMain::OnLinkFrameMessage(const LinkMessage& message) {
-    if (message.Generation != LinkGeneration())
-        return;
-    const LCmd reply(message.Data, LCmd::ModeFrame);
-    // A frame with broken markers parses as code 16 from address 0: never a reply.
-    if (!reply.IsValid())
-        return;
-    const int sender = reply.Address();
-    if (sender != ReplyAddress) {
-        EnableTimer(Find<QTimer>("tmComScan"));
-        return;
-    }
-    Conn.LinkIdleTicks = 0;
-    const ByteSeq& p = reply.Payload();
-    switch (reply.Code()) {
-    case RPL_ACK:
-        SetLinkIdleLimit(5);
-        if (OnTransferReply)
-            OnTransferReply(reply);
-        break;
-    case RPL_SCAN:
-        if (TakeReadStep(reply))
-            OnScanReply(sender, p);
-        break;
-    case RPL_PRESET_NUMBER:
-        if (!TakeReadStep(reply))
-            break;
-        if (p.empty())
-            UnitReadFailed();
-        else
-            OnCurrentPresetReply(p[0]);
-        break;
-    case RPL_EEPROM:
-    case RPL_DOWNLOAD:
-    case RPL_PRESET_BLOCK:
-        if (OnTransferReply)
-            OnTransferReply(reply);
-        break;
-    case RPL_PRESET_FLAGS:
-        if (TakeReadStep(reply))
-            OnUploadStartReply(sender, p);
-        break;
-    case RPL_PARAM_BLOCK:
-        if (TakeReadStep(reply))
-            OnParamBlockReply(sender, p);
-        break;
-    case RPL_PRESET_NAME:
-        if (TakeReadStep(reply))
-            OnPresetNameReply(sender, p);
-        break;
-    case RPL_STATUS:
-        if (TakeReadStep(reply))
-            OnStatusReply(sender, p);
-        break;
-    case RPL_PASSWORD:
-        if (p.size() >= 2 && p[0] == 0 && fmLockPassWord)
-            fmLockPassWord->SetCheckResult(p[1]);
-        break;
-    case RPL_LEVELS:
-        if (OnMeterReply)
-            OnMeterReply(reply);
-        if (Xfer.FileLoadMark == FileSentMark) {
-            Xfer.FileLoadMark = 0;
-            EnableTimer(Find<QTimer>("tmPolling"));
-            if (fmProcess)
-                fmProcess->CloseProcess();
-        }
-        break;
-    case RPL_COMP_ACTIVE:
-    case RPL_INPUT_STATE:
-        if (OnMeterReply)
-            OnMeterReply(reply);
-        break;
-    case RPL_LOCK:
-        if (fmLockSetup)
-            fmLockSetup->OnLockReply();
-        break;
-    case RPL_IDENTITY:
-        if (!TakeReadStep(reply))
-            break;
-        if (fmNetwork)
-            fmNetwork->SetConnectResult(1);
-        OnIdentityReply(sender, p);
-        break;
-    case RPL_NET_ADDRESS:
-        OnUnitIpReply(sender, p);
-        break;
-    default:
-        break;
-    }
+    Session().OnLinkFrameMessage(message);
 }
-
 void TfmMain::OnLinkErrorMessage(const LinkMessage& message) {
-    // An error of a link that is gone must not end the one that followed it.
-    if (message.Generation == 0 || message.Generation != LinkGeneration())
-        return;
-    const bool searching = fmNetwork && fmNetwork->isVisible() && !fmNetwork->GetConnectedFlag();
-    if (message.WParam == LINK_ERROR_NO_REPLY && Conn.Connecting) {
-        DropLinks();
-        if (fmNetwork)
-            fmNetwork->SetConnectResult(0);
-        return;
-    }
-    if (!Conn.Online)
-        return;
-    if (searching && !Conn.Linked) {
-        // Lost while identifying: a failed attempt of the running search.
-        DropLinks();
-        fmNetwork->SetConnectResult(0);
-        return;
-    }
-    Disconnect();
-    if (fmNetwork) {
-        fmNetwork->pbScan->setValue(0);
-        fmNetwork->LinkBroken();
-        ShowModalOnce(fmNetwork);
-    }
+    Session().OnLinkErrorMessage(message);
 }
-
-// ------------------------------------------------------------------ connect and disconnect
-
 void TfmMain::ConnectUsb() {
-    Conn.LinkIdleTicks = 0;
-    DropLinks();
-    UsbProc = new LUsbProc(Bridge(), [this](const std::uint8_t* d, std::size_t n) { WriteUsbReport(d, n); });
-    if (!HasHidDevice() || !UsbProc->Open()) {
-        CloseAndDelete(UsbProc);
-        if (fmNetwork)
-            fmNetwork->SetConnectResult(0);
-        return;
-    }
-    Conn.UnitsAnswered = 0;
-    SetLinkTimeout(100);
-    SetLinkRetries(3);
-    Conn.Connecting = 1;
-    SendCommand(Cmd(Conn.DeviceAddress, MCS_SCAN), true, true);
+    Session().Connect(LinkKind::Usb);
 }
-
 void TfmMain::ConnectNet() {
-    DropLinks();
-    NetProc = new LNetProc(
-        Bridge(), [this](const std::uint8_t* d, std::size_t n) { WriteNetFrame(d, n); },
-        static_cast<std::uint8_t>(Conn.DeviceAddress));
-    if (!NetProc->Open()) {
-        CloseAndDelete(NetProc);
-        if (fmNetwork)
-            fmNetwork->SetConnectResult(0);
-        return;
-    }
-    Conn.UnitsAnswered = 0;
-    SetLinkTimeout(4000);
-    SetLinkRetries(0);
-    Conn.Connecting = 1;
-    SendCommand(Cmd(Conn.DeviceAddress, MCS_SCAN), true, true);
+    Session().Connect(LinkKind::Network);
 }
-
 void TfmMain::ConnectCom() {
-    Conn.LinkIdleTicks = 0;
-    DropLinks();
-    CommProc =
-        new LCommProc(Bridge(), SerialTrafficLog{
-                                    [this](const std::uint8_t* d, std::size_t n) { LogComWrite(d, n); },
-                                    [this](const std::uint8_t* d, std::size_t n) { LogComRead(d, n); },
-                                });
-    if (ComPortPath.isEmpty() || !CommProc->Open(ComPortPath.toStdString())) {
-        CloseAndDelete(CommProc);
-        if (fmNetwork)
-            fmNetwork->LinkBroken();
-        return;
-    }
-    Conn.UnitsAnswered = 0;
-    SetLinkTimeout(100);
-    SetLinkRetries(0);
-    Conn.Connecting = 1;
-    SendCommand(Cmd(Conn.DeviceAddress, MCS_SCAN), true, true);
+    Session().Connect(LinkKind::Serial);
 }
-
 void TfmMain::Disconnect() {
-    const bool connected = fmNetwork && fmNetwork->GetConnectedFlag();
-    if (connected) {
-        // The goodbye goes straight to the worker, past any frame still
-        // waiting for its reply: it is written before the worker stops,
-        // where a queued one would be dropped by the close.
-        if (OnSendCommand)
-            OnSendCommand(Cmd(DefaultDeviceAddress, MCS_LEAVE), true, true);
-        const ByteSeq bye = Cmd(DefaultDeviceAddress, MCS_LEAVE).Pack();
-        WithOpenLink([&](auto* link) { link->SendPastQueue(bye); });
-    }
-    const bool wasNet = OpenLinkKind() == LinkKind::Network;
-    WithOpenLink([](auto*& link) { CloseAndDelete(link); });
-    if (wasNet && ClientSocket)
-        ClientSocket->SetActive(false);
-    Conn.Connecting = 0;
-    Conn.Online = 0;
-    Conn.Linked = 0;
-    Conn.ReadStep.reset();
-    // A drag or hold under way ends with its link: its value goes to the model.
-    EndInteraction();
-    TransfersLinkLost();
-    // Nothing of the handshake may show up after the link is gone.
-    StopTimer(Find<QTimer>("tmProcessShow"));
-    StopTimer(Find<QTimer>("tmPts"));
-    if (fmLockPassWord)
-        fmLockPassWord->Abandon();
-    if (fmLockSetup)
-        fmLockSetup->Abandon();
-    if (!connected)
-        return;
-    if (auto* m = Find<LMenuItem>("UnitIpAddrChange"))
-        m->setVisible(false);
-    if (auto* m = Find<LMenuItem>("FactoryDefault"))
-        m->setVisible(false);
-    auto* link = Find<LBmpButton>("rzbMenuLink");
-    auto* menu = Find<LMenuItem>("Connect");
-    if (menu) {
-        menu->SetCaption(GetSidText("SID_CONNECT"));
-        menu->setEnabled(true);
-    }
-    if (link) {
-        link->SetCaption(GetSidText("SID_UNLINK"));
-        link->setEnabled(true);
-        link->SetDown(false);
-    }
-    setWindowTitle(QString(ProductTitle) + " " + ProductVersion);
-    setEnabled(true);
-    StopTimer(Find<QTimer>("tmInLevelDet"));
-    ClearLevelMeters();
-    Meters.UsbIpApplied = false;
+    Session().Disconnect();
+}
+void TfmMain::OnScanReply(int sender, const ByteSeq& payload) {
+    Session().OnScanReply(sender, payload);
+}
+void TfmMain::OnIdentityReply(int sender, const ByteSeq& payload) {
+    Session().OnIdentityReply(sender, payload);
+}
+void TfmMain::OnStatusReply(int sender, const ByteSeq& payload) {
+    Session().OnStatusReply(sender, payload);
+}
+void TfmMain::OnUploadStartReply(int sender, const ByteSeq& payload) {
+    Session().OnUploadStartReply(sender, payload);
+}
+void TfmMain::OnCurrentPresetReply(std::uint8_t preset) {
+    Session().OnCurrentPresetReply(preset);
+}
+void TfmMain::OnPresetNameReply(int sender, const ByteSeq& payload) {
+    Session().OnPresetNameReply(sender, payload);
+}
+void TfmMain::OnParamBlockReply(int sender, const ByteSeq& payload) {
+    Session().OnParamBlockReply(sender, payload);
+}
+void TfmMain::OnUnitIpReply(int sender, const ByteSeq& payload) {
+    Session().OnUnitIpReply(sender, payload);
+}
+void TfmMain::UnitReadFailed() {
+    Session().UnitReadFailed();
 }
 
-// ------------------------------------------------------------------ the handshake
+// ------------------------------------------------------------------ what the session asks of the window
 
-void TfmMain::OnScanReply(int sender, const ByteSeq&) {
-    if (Conn.UnitsAnswered != 0 && UnitControl)
-        *UnitControl = LUnitControl(this);
-    SetLinkTimeout(100);
-    Conn.DeviceAddress = sender;
-    ++Conn.UnitsAnswered;
-    Conn.Connecting = 0;
-    Conn.Online = 1;
-    Conn.Demonstration = false;
-    // Queued behind this handler; it leaves under the 5000 ms timeout.
-    SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_IDENTITY), true, true);
-    SetHeartbeatPause(false);
-    SetLinkRetries(2);
-    SetLinkTimeout(5000);
+QString LMainSessionHost::GetSidText(const QString& id) const {
+    return M.GetSidText(id);
+}
+void LMainSessionHost::EnableTimer(const char* name) {
+    ::EnableTimer(M.Find<QTimer>(name));
+}
+void LMainSessionHost::StopTimer(const char* name) {
+    ::StopTimer(M.Find<QTimer>(name));
+}
+void LMainSessionHost::RestartTimer(const char* name, int ms) {
+    if (auto* t = M.Find<QTimer>(name)) {
+        if (!t->isActive())
+            t->setInterval(ms);
+        t->start();
+    }
+}
+void LMainSessionHost::SetConnectResult(int result) {
+    if (fmNetwork)
+        fmNetwork->SetConnectResult(result);
+}
+void LMainSessionHost::LinkBroken() {
+    if (fmNetwork)
+        fmNetwork->LinkBroken();
+}
+void LMainSessionHost::ReportLinkBroken() {
+    if (!fmNetwork)
+        return;
+    fmNetwork->pbScan->setValue(0);
+    fmNetwork->LinkBroken();
+    ShowModalOnce(fmNetwork);
+}
+bool LMainSessionHost::ConnectionCompleted() const {
+    return fmNetwork && fmNetwork->GetConnectedFlag();
+}
+bool LMainSessionHost::ConnectDialogVisible() const {
+    return fmNetwork && fmNetwork->isVisible();
+}
+void LMainSessionHost::HideConnectDialog() {
+    if (fmNetwork)
+        fmNetwork->hide();
+}
+void LMainSessionHost::CloseConnectDialog() {
+    if (fmNetwork && fmNetwork->isVisible())
+        fmNetwork->close();
+}
+void LMainSessionHost::ShowScanText(const QString& text) {
+    if (auto* l = fmNetwork ? fmNetwork->findChild<QLabel*>("lblScan") : nullptr)
+        l->setText(text);
 }
 
-void TfmMain::OnIdentityReply(int, const ByteSeq& payload) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(payload.size()));
-    for (std::uint8_t b : payload)
-        text.append(QChar(b));
-    const char* error = nullptr;
-    if (text.left(10) != UnitModel)
-        error = "SID_INFO_ERROR_UNIT";
-    else if (text.left(15) != UnitModelVersion)
-        error = "SID_INFO_ERROR_VERSION";
-    if (error) {
-        SendCommand(Cmd(LeaveAllAddress, MCS_LEAVE), true, true);
-        SetHeartbeatPause(true);
-        if (fmNetwork)
-            fmNetwork->hide();
-        Conn.Online = 0;
-        if (fmInformation) {
-            fmInformation->SetMessage(GetSidText(error), TfmInformation::Sign::Error);
-            Presenter().ShowModal(fmInformation);
-        }
-        EnableTimer(Find<QTimer>("tmDisconnect"));
-        return;
-    }
-    if (auto* b = Find<LBmpButton>("rzbMenuLink")) {
-        b->SetCaption(GetSidText("SID_LINK"));
+void LMainSessionHost::ShowUnitLinked(LinkKind kind) {
+    if (auto* b = M.Find<LBmpButton>("rzbMenuLink")) {
+        b->SetCaption(M.GetSidText("SID_LINK"));
         b->SetDown(true);
     }
-    if (auto* m = Find<LMenuItem>("Connect"))
-        m->SetCaption(GetSidText("SID_DISCONNECT"));
-    const LinkKind kind = OpenLinkKind();
+    if (auto* m = M.Find<LMenuItem>("Connect"))
+        m->SetCaption(M.GetSidText("SID_DISCONNECT"));
     QString port;
     if (kind == LinkKind::Serial)
-        port = ComPortName;
+        port = M.Session().ComPortName;
     else if (kind == LinkKind::Usb)
         port = "USB";
     else
-        port = "IP : " + IpText(Conn.UnitIp);
-    setWindowTitle(QString(ProductTitle) + " " + ProductVersion + "    Connected Port => " + port);
-    SetLinkTimeout(kind == LinkKind::Usb ? 5000 : 1000);
-    Conn.Linked = 1;
-    SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_STATUS), true, true);
+        port = "IP : " + IpText(M.Session().Conn().UnitIp);
+    M.setWindowTitle(QString(ProductTitle) + " " + ProductVersion + "    Connected Port => " + port);
 }
 
-// A reply too short to read the unit by ends the read as a lost link would:
-// it waits for nothing more, so the window is given back with the message.
-void TfmMain::UnitReadFailed() {
-    EnableTimer(Find<QTimer>("tmLinkBroken"));
+void LMainSessionHost::FillFromModel() {
+    M.SuppressSend = 1;
+    M.ApplyUnitParameters();
+    M.SuppressSend = 0;
 }
 
-void TfmMain::OnStatusReply(int, const ByteSeq& payload) {
-    if (payload.size() <= StatusLockByte)
-        return UnitReadFailed();
-    if (payload[StatusLockByte] != 0) {
-        Xfer.TransferState = LockedState;
-        if (auto* t = Find<QTimer>("tmPts")) {
-            const int ms = OpenLinkKind() == LinkKind::Network ? 1200 : 100;
-            if (!t->isActive())
-                t->setInterval(ms);
-            t->start();
-        }
-        return;
-    }
-    SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_PRESET_FLAGS), false, true);
-}
-
-void TfmMain::OnUploadStartReply(int, const ByteSeq& payload) {
-    if (payload.size() < static_cast<std::size_t>(LUnitControl::PresetSlotCount))
-        return UnitReadFailed();
-    SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_PRESET), true, true);
-    if (UnitControl) {
-        UnitControl->SetPresetFlags(payload);
-        UnitControl->ResetPresetNames();
-    }
-    if (fmProcess) {
-        fmProcess->SetStatusText(GetSidText("SID_UPLOAD_PARAMETER"));
-        fmProcess->SetMax(ImageBlocks);
-        fmProcess->SetPosition(0);
-        fmProcess->ShowWanted = true;
-    }
-    EnableTimer(Find<QTimer>("tmProcessShow"));
-}
-
-void TfmMain::OnCurrentPresetReply(std::uint8_t preset) {
-    CurrentPreset = preset;
-    SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_PRESET_NAME, 0), true, true);
-}
-
-void TfmMain::OnPresetNameReply(int, const ByteSeq& payload) {
-    if (payload.size() < 1 + ReplyNameLength)
-        return UnitReadFailed();
-    const int n = payload[0];
-    if (n >= LUnitControl::PresetSlotCount)
-        return;
-    if (UnitControl)
-        UnitControl->ShowSlotName(n + 1, payload);
-    if (n + 1 < LUnitControl::PresetSlotCount)
-        SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_PRESET_NAME, static_cast<std::uint8_t>(n + 1)), true,
-                    true);
-    else
-        SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_PARAM_BLOCK, 0), true, true);
-}
-
-void TfmMain::OnParamBlockReply(int, const ByteSeq& payload) {
-    if (payload.empty())
-        return;
-    if (UnitControl)
-        (void)UnitControl->OnEepromBlock(payload);
-    const int b = payload[0];
-    if (b < ImageBlocks - 1) {
-        SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_PARAM_BLOCK, static_cast<std::uint8_t>(b + 1)), true,
-                    true);
-        if (fmProcess)
-            fmProcess->SetPosition(b);
-        return;
-    }
-    if (fmProcess)
-        fmProcess->SetPosition(ImageBlocks);
-    if (UnitControl)
-        UnitControl->ClearBypassFlags();
-    SuppressSend = 1;
-    ApplyUnitParameters();
-    SuppressSend = 0;
-    EnableTimer(Find<QTimer>("tmInLevelDet"));
-    if (auto* b = Find<LBmpButton>("rzbMenuLink")) {
+void LMainSessionHost::ShowUnitRead() {
+    if (auto* b = M.Find<LBmpButton>("rzbMenuLink")) {
         b->setEnabled(true);
         b->SetDown(true);
     }
-    if (auto* m = Find<LMenuItem>("Connect"))
+    if (auto* m = M.Find<LMenuItem>("Connect"))
         m->setEnabled(true);
-    EnableTimer(Find<QTimer>("tmPolling"));
-    // A fast unit ends the read before the progress window is up: its
-    // showing is called off, or it would stay open for ever.
-    StopTimer(Find<QTimer>("tmProcessShow"));
+}
+
+void LMainSessionHost::ShowDisconnected() {
+    if (auto* m = M.Find<LMenuItem>("UnitIpAddrChange"))
+        m->setVisible(false);
+    if (auto* m = M.Find<LMenuItem>("FactoryDefault"))
+        m->setVisible(false);
+    auto* link = M.Find<LBmpButton>("rzbMenuLink");
+    auto* menu = M.Find<LMenuItem>("Connect");
+    if (menu) {
+        menu->SetCaption(M.GetSidText("SID_CONNECT"));
+        menu->setEnabled(true);
+    }
+    if (link) {
+        link->SetCaption(M.GetSidText("SID_UNLINK"));
+        link->setEnabled(true);
+        link->SetDown(false);
+    }
+    M.setWindowTitle(QString(ProductTitle) + " " + ProductVersion);
+    M.setEnabled(true);
+    ::StopTimer(M.Find<QTimer>("tmInLevelDet"));
+    M.ClearLevelMeters();
+    M.Meters.UsbIpApplied = false;
+}
+
+void LMainSessionHost::ReplaceModel() {
+    if (M.UnitControl)
+        *M.UnitControl = LUnitControl(&M);
+}
+
+void LMainSessionHost::EndInteraction() {
+    M.EndInteraction();
+}
+
+void LMainSessionHost::PrepareProgress(const char* sid, int max) {
+    if (!fmProcess)
+        return;
+    fmProcess->SetStatusText(M.GetSidText(sid));
+    fmProcess->SetMax(max);
+    fmProcess->SetPosition(0);
+    fmProcess->ShowWanted = true;
+}
+
+void LMainSessionHost::CloseProcessWindow() {
     if (fmProcess)
         fmProcess->CloseProcess();
 }
 
-void TfmMain::OnUnitIpReply(int, const ByteSeq& payload) {
-    if (payload.size() < 4)
-        return;
-    Meters.ReportedUnitIp = std::uint32_t{payload[0]} << 24 | std::uint32_t{payload[1]} << 16 |
-                            std::uint32_t{payload[2]} << 8 | std::uint32_t{payload[3]};
-    SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_PRESET_NAME, 0), true, true);
+void LMainSessionHost::SetPasswordCheckResult(std::uint8_t result) {
+    if (fmLockPassWord)
+        fmLockPassWord->SetCheckResult(result);
+}
+
+void LMainSessionHost::OnLockReply() {
+    if (fmLockSetup)
+        fmLockSetup->OnLockReply();
+}
+
+void LMainSessionHost::AbandonLockDialogs() {
+    if (fmLockPassWord)
+        fmLockPassWord->Abandon();
+    if (fmLockSetup)
+        fmLockSetup->Abandon();
+}
+
+void LMainSessionHost::OnMeterReply(const LCmd& reply) {
+    M.OnMeterReply(reply);
+}
+
+void LMainSessionHost::OnUnitAddressReported(std::uint32_t address) {
+    M.Meters.ReportedUnitIp = address;
+}
+
+void LMainSessionHost::OnHidDetected() {
+    if (auto* l = M.Find<LLabel>("lbStatus"))
+        l->SetCaption("Detect HID");
+    CloseConnectDialog();
+    ::EnableTimer(M.Find<QTimer>("tmStartConnect"));
+}
+
+void LMainSessionHost::OnHidGone() {
+    if (M.isVisible())
+        if (auto* l = M.Find<LLabel>("lbStatus"); l && l->Caption() == "Detect HID")
+            l->SetCaption("OffLine");
+}
+
+void LMainSessionHost::ShowHidReadError(const QString& error) {
+    auto* box = new QMessageBox(QMessageBox::Information, M.windowTitle(), "READ ERROR: " + error,
+                                QMessageBox::Ok, &M);
+    box->setObjectName("HidReadError");
+    Presenter().ShowModal(box);
+    delete box;
 }
 
 // ------------------------------------------------------------------ timers
 
 void TfmMain::tmCheckLinkTimer() {
-    // The network link is not watched here: its losses come as link errors.
-    const LinkKind kind = OpenLinkKind();
-    const bool watched = kind == LinkKind::Serial || kind == LinkKind::Usb;
-    if (!watched)
-        return;
-    ++Conn.LinkIdleTicks;
-    if (Conn.LinkIdleTicks > Conn.LinkIdleLimit && Conn.Online) {
-        Disconnect();
-        if (fmNetwork) {
-            fmNetwork->pbScan->setValue(0);
-            fmNetwork->LinkBroken();
-            ShowModalOnce(fmNetwork);
-        }
-    }
+    Session().CheckLinkTick();
 }
 
 void TfmMain::rzbMenuLinkClick() {
@@ -637,7 +411,7 @@ void TfmMain::rzbMenuLinkClick() {
     }
     if (auto* m = Find<LMenuItem>("Connect"))
         m->setEnabled(false);
-    if (Conn.Linked) {
+    if (Session().IsLinked()) {
         EnableTimer(Find<QTimer>("tmDisconnect"));
         return;
     }
@@ -650,56 +424,38 @@ void TfmMain::rzbMenuLinkClick() {
 
 void TfmMain::tmComScanTimer() {
     StopTimer(Find<QTimer>("tmComScan"));
-    if (!fmNetwork || !fmNetwork->isVisible())
-        return;
-    while (WithOpenLink([](auto*& link) { CloseAndDelete(link); }))
-        fmNetwork->SetConnectResult(0);
-    Conn.Connecting = 0;
-    Conn.Online = 0;
-    Conn.Linked = 0;
-    Conn.ReadStep.reset();
+    Session().ComScan();
 }
 
 void TfmMain::tmDisconnectTimer() {
     StopTimer(Find<QTimer>("tmDisconnect"));
-    if (!HasOpenLink())
-        return;
-    Disconnect();
-    if (fmNetwork)
-        fmNetwork->LinkBroken();
+    Session().DisconnectBroken(false);
 }
 
 void TfmMain::tmLinkBrokenTimer() {
     StopTimer(Find<QTimer>("tmLinkBroken"));
-    if (!HasOpenLink())
-        return;
-    Disconnect();
-    if (fmNetwork) {
-        fmNetwork->LinkBroken();
-        fmNetwork->pbScan->setValue(0);
-        ShowModalOnce(fmNetwork);
-    }
+    Session().DisconnectBroken(true);
 }
 
 void TfmMain::tmPollingTimer() {
     StopTimer(Find<QTimer>("tmPolling"));
-    SendCommand(Cmd(Conn.DeviceAddress, MCS_LEVEL_RESUME), true, true);
-    SendCommand(Cmd(Conn.DeviceAddress, MCS_HEARTBEAT), false, true);
+    SendCommand(Cmd(GetDeviceAddress(), MCS_LEVEL_RESUME), true, true);
+    SendCommand(Cmd(GetDeviceAddress(), MCS_HEARTBEAT), false, true);
 }
 
 void TfmMain::tmInLevelDetTimer() {
-    SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_LEVELS), false, true);
+    SendCommand(Cmd(GetDeviceAddress(), MCS_ASK_LEVELS), false, true);
 }
 
 void TfmMain::tmPtsTimer() {
     StopTimer(Find<QTimer>("tmPts"));
-    if (Xfer.TransferState == LockedState && Conn.Online)
+    if (Transfers().IsLocked() && IsOnline())
         ShowModalOnce(fmLockPassWord);
 }
 
 void TfmMain::tmProcessShowTimer() {
     StopTimer(Find<QTimer>("tmProcessShow"));
-    if (fmProcess && fmProcess->ShowWanted && Conn.Online)
+    if (fmProcess && fmProcess->ShowWanted && IsOnline())
         ShowModalOnce(fmProcess);
 }
 
@@ -730,7 +486,7 @@ void TfmMain::LinkIpAddrSettingClick() {
     fmNetworkSetup->gbIpSetting->setEnabled(true);
     fmNetworkSetup->rbManualSetting->setEnabled(true);
     fmNetworkSetup->rbAutoSetting->setEnabled(true);
-    fmNetworkSetup->SetBoxesEditable(!Conn.Online);
+    fmNetworkSetup->SetBoxesEditable(!IsOnline());
     Presenter().ShowModal(fmNetworkSetup);
 }
 

@@ -6,13 +6,6 @@
 #include "main/MainInventory.h"
 #include "platform/ControlsPresenter.h"
 
-namespace {
-
-// What the level reply that ends a load looks for.
-constexpr int FileSentMark = 12;
-
-} // namespace
-
 void TfmMain::OpenClick(QObject*) {
     OpenPresetFile();
     for (int c = 0; c < 9; ++c)
@@ -38,8 +31,8 @@ void TfmMain::OpenPresetFile() {
     SuppressSend = 1;
     ApplyUnitParameters();
     SuppressSend = 0;
-    Xfer.FileLoadMark = FileSentMark;
+    Xfer.FileLoadMark = TransferPart::FileSentMark;
     // The first level reply after the commands closes it.
-    if (Conn.Online && fmProcess)
+    if (IsOnline() && fmProcess)
         Presenter().ShowModal(fmProcess);
 }

@@ -3,10 +3,14 @@
 #include "controls/LProgressBar.h"
 #include "dialogs/TfmComp.h"
 #include "dialogs/TfmNetworkSetup.h"
+#include "dialogs/TfmProcess.h"
 #include "main/TfmMain.h"
 #include "platform/Controls.h"
+#include "protocol/Commands.h"
 #include "protocol/LevelReply.h"
 #include "protocol/NetAddress.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -98,14 +102,15 @@ void TfmMain::OnLevelReply(std::span<const std::uint8_t> payload) {
     }
     if (reply->netFlag) {
         const bool flag = *reply->netFlag != 0;
+        const bool usb = Session().OpenLinkKind() == LinkKind::Usb;
         if (auto* m = Find<LMenuItem>("UnitIpAddrChange"))
-            m->setVisible(flag && UsbProc);
-        if (UsbProc && !Meters.UsbIpApplied) {
+            m->setVisible(flag && usb);
+        if (usb && !Meters.UsbIpApplied) {
             Meters.UsbIpApplied = true;
             // The reported address steers the network link later on: only a
             // usable unicast address is taken.
             if (flag && Meters.ReportedUnitIp != 0 && IsUsableUnicastIp(Meters.ReportedUnitIp)) {
-                Conn.UnitIp = Meters.ReportedUnitIp;
+                AssignUnitIp(Meters.ReportedUnitIp);
                 ApplyUnitIp();
             }
         }
@@ -131,4 +136,31 @@ void TfmMain::OnInputStatusReply(std::uint8_t bits) {
         b->SetCaptionColor(bits & 0x02 ? InputOnColor() : InputOffColor());
     if (auto* b = Find<LBmpButton>("rzbIn2"))
         b->SetCaptionColor(bits & 0x04 ? InputOnColor() : InputOffColor());
+}
+
+void TfmMain::OnMeterReply(const LCmd& reply) {
+    const ByteSeq& p = reply.Payload();
+    switch (reply.Code()) {
+    case RPL_LEVELS:
+        OnLevelReply(p);
+        // The first level reply after a preset file went out ends its sending.
+        if (Xfer.FileLoadMark == TransferPart::FileSentMark) {
+            Xfer.FileLoadMark = 0;
+            if (auto* t = Find<QTimer>("tmPolling"); t && !t->isActive())
+                t->start();
+            if (fmProcess)
+                fmProcess->CloseProcess();
+        }
+        break;
+    case RPL_COMP_ACTIVE:
+        if (!p.empty())
+            OnCompLedReply(p[0]);
+        break;
+    case RPL_INPUT_STATE:
+        if (!p.empty())
+            OnInputStatusReply(p[0]);
+        break;
+    default:
+        break;
+    }
 }

@@ -4,7 +4,6 @@
 #include "controls/TMyPEQGain.h"
 #include "eq/Plot.h"
 #include "eq/PlotFilter.h"
-#include "link/LCommProc.h"
 #include "main/MainPages.h"
 
 #include <QEvent>
@@ -72,10 +71,7 @@ void TfmMain::rzbMenuInAClick(QObject* Sender) {
     const int page = ControlTag(button);
     if (page == CurrentPage)
         return;
-    if (CommProc) {
-        CommProc->SetResendCredits(1);
-        Conn.LinkIdleTicks = 0;
-    }
+    Session().GiveSerialResend();
     const QString from = PageSuffix(CurrentPage), to = PageSuffix(page);
     auto* oldButton = Find<LBmpButton>("rzbMenu" + from);
     auto* oldGraph = Find<QWidget>("rzgFft" + from);

@@ -422,7 +422,7 @@ void TfmMain::ApplyUnitParameters() {
         FillEffectRows();
         FillPreGainRows();
         FillInputStrip(0, true, true);
-        SendCommand(CM_MCS_CMD(std::uint8_t(Conn.DeviceAddress), 18), true, true);
+        SendCommand(CM_MCS_CMD(std::uint8_t(GetDeviceAddress()), 18), true, true);
         FillInputStrip(1, true);
         FillMusicStrip();
         FillOutputStrips();

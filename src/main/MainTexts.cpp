@@ -22,8 +22,8 @@ void TfmMain::ApplyStateTexts() {
         return b && b->Down();
     };
 
-    set("Connect", Conn.Linked == 1 ? "SID_DISCONNECT" : "SID_CONNECT");
-    set("rzbMenuLink", Conn.Linked == 1 ? "SID_LINK" : "SID_UNLINK");
+    set("Connect", Session().IsLinked() ? "SID_DISCONNECT" : "SID_CONNECT");
+    set("rzbMenuLink", Session().IsLinked() ? "SID_LINK" : "SID_UNLINK");
     // Every status, known or not, reads in the language now chosen.
     SetCaptionOf(FindObject("lbWorkingStatus"), WorkingStatusText());
     const bool micsLinked = MicsLinked();

@@ -1,6 +1,7 @@
 // The main window's side of the preset and unit transfers: the chains run in
-// LTransferChain; here they meet the window's timers, labels, progress and
-// message windows, the file dialogs and the preset dialogs.
+// LTransferChain, which the unit session owns; here they meet the window's
+// timers, labels, progress and message windows, the file dialogs and the
+// preset dialogs.
 #include "dialogs/TfmInformation.h"
 #include "dialogs/TfmProcess.h"
 #include "dialogs/TfmRecallPreset.h"
@@ -8,6 +9,7 @@
 #include "dialogs/TfmStorePreset.h"
 #include "link/LTransferChain.h"
 #include "main/LFileOperations.h"
+#include "main/MainSessionHost.h"
 #include "main/MainStrips.h"
 #include "main/TfmMain.h"
 #include "platform/AnsiText.h"
@@ -25,165 +27,129 @@ void Enable(QTimer* t) {
         t->start();
 }
 
-// Hands every call to the presenter in use, so that the file operations keep
-// their last file name across a change of presenter.
-class ForwardingFilePresenter : public LFilePresenter {
-public:
-    explicit ForwardingFilePresenter(TfmMain* main) : FMain(main), FStandard(main) {}
-    LFilePresenter* Current = nullptr;
-    QString OpenFile(const QString& filter) override { return Use().OpenFile(filter); }
-    QString SaveFile(const QString& filter, const QString& initialName) override {
-        return Use().SaveFile(filter, initialName);
-    }
-    QString ChooseFolder() override { return Use().ChooseFolder(); }
-    // The file messages go to the information window like every other
-    // message to the operator, with its caption and button in the language
-    // in force.
-    void ShowMessage(const QString& text) override {
-        if (Current || !fmInformation) {
-            Use().ShowMessage(text);
-            return;
-        }
-        // Every file message is an error but the one that asks for a unit.
-        const bool info = text == FMain->GetSidText("SID_INFO_CON_FIRST");
-        fmInformation->SetMessage(text, info ? TfmInformation::Sign::Info : TfmInformation::Sign::Error);
-        Presenter().ShowModal(fmInformation);
-    }
-
-private:
-    LFilePresenter& Use() { return Current ? *Current : FStandard; }
-    TfmMain* FMain;
-    LDialogFilePresenter FStandard;
-};
-
 } // namespace
 
-class LMainTransferHost final : public ITransferHost, public IPresetHost {
-public:
-    explicit LMainTransferHost(TfmMain& m)
-        : M(m), Chain(*this, m.Xfer.TransferState), Files(&m),
-          FileOps(Files, [&m](const QString& id) { return m.GetSidText(id); }) {}
+ForwardingFilePresenter::ForwardingFilePresenter(TfmMain* main) : FMain(main), FStandard(main) {}
 
-    // ---- ITransferHost
-    void SendCommand(const LCmd& cmd, bool force, bool framed) override { M.SendCommand(cmd, force, framed); }
-    int GetDeviceAddress() const override { return M.GetDeviceAddress(); }
-    bool IsOnline() const override { return M.Conn.Online != 0; }
-    LUnitControl* Model() override { return M.UnitControl.get(); }
-    void SetLinkTimeout(int ms) override { M.SetLinkTimeout(static_cast<std::uint32_t>(ms)); }
-    void SetLinkIdleLimit(int ticks) override { M.SetLinkIdleLimit(ticks); }
-    int CurrentPreset() const override { return M.CurrentPreset; }
-    void SetCurrentPreset(int preset) override { M.CurrentPreset = preset; }
-    void ShowPresetLabels(int preset, std::span<const std::uint8_t> name) override {
-        if (auto* l = M.Find<LLabel>("lbPstNum"))
-            l->SetCaption(preset >= 1 ? QString::asprintf("U%02d", preset) : QStringLiteral("F01"));
-        if (auto* l = M.Find<LLabel>("lbPstName"))
-            l->SetCaption(StripText::PresetNameCaption(QByteArrayView(name.data(), qsizetype(name.size()))));
+// The file messages go to the information window like every other message to
+// the operator, with its caption and button in the language in force.
+void ForwardingFilePresenter::ShowMessage(const QString& text) {
+    if (Current || !fmInformation) {
+        Use().ShowMessage(text);
+        return;
     }
-    void StopLevels() override {
-        if (auto* t = M.Find<QTimer>("tmInLevelDet"))
-            t->stop();
-        M.ClearLevelMeters();
-    }
-    void StartLevels() override { Enable(M.Find<QTimer>("tmInLevelDet")); }
-    void StartPolling() override { Enable(M.Find<QTimer>("tmPolling")); }
-    void ShowProgress(const char* sid, int max, bool modal) override {
-        if (!fmProcess)
-            return;
-        fmProcess->SetStatusText(M.GetSidText(sid));
-        fmProcess->SetMax(max);
-        fmProcess->SetPosition(0);
-        if (modal)
-            Presenter().ShowModal(fmProcess);
-        else
-            Presenter().Show(fmProcess);
-    }
-    void SetProgressPosition(int position) override {
-        if (fmProcess)
-            fmProcess->SetPosition(position);
-    }
-    int ProgressPosition() const override { return fmProcess ? fmProcess->Position() : 0; }
-    int ProgressMax() const override { return fmProcess ? fmProcess->Max() : 0; }
-    void CloseProgress() override {
-        if (!fmProcess)
-            return;
-        fmProcess->CloseProcess();
-        fmProcess->SetStatusText(QString());
-    }
-    void SetMainEnabled(bool enabled) override {
-        const bool was = M.isEnabled();
-        M.setEnabled(enabled);
-        // Only a window given back takes the focus; a search under way keeps its dialog in front.
-        if (enabled && !was)
-            M.activateWindow();
-    }
-    void ShowMessage(const char* sid) override {
-        if (!fmInformation)
-            return;
-        fmInformation->SetMessage(M.GetSidText(sid), TfmInformation::SignOf(sid));
-        Presenter().ShowModal(fmInformation);
-    }
-    void OnUnitHeader(std::span<const std::uint8_t> header) override {
-        if (Model())
-            Model()->SetUnitHeader(header);
-    }
-    void OnPresetSlotBlock(int slot, std::span<const std::uint8_t> payload) override {
-        if (Model())
-            Model()->OnPresetSlotBlock(slot, payload);
-    }
-    void ScheduleUnitFileWrite() override { Enable(M.Find<QTimer>("tmUpload")); }
-    void ScheduleDisconnect() override { Enable(M.Find<QTimer>("tmDisconnect")); }
+    // Every file message is an error but the one that asks for a unit.
+    const bool info = text == FMain->GetSidText("SID_INFO_CON_FIRST");
+    fmInformation->SetMessage(text, info ? TfmInformation::Sign::Info : TfmInformation::Sign::Error);
+    Presenter().ShowModal(fmInformation);
+}
 
-    // ---- IPresetHost
-    bool StorePreset(int slot, const QByteArray& name) override { return M.StorePreset(slot, name); }
-    void RecallPreset(int preset) override { M.RecallPreset(preset); }
-    bool IsDemonstration() const override { return M.Conn.Demonstration; }
+LMainSessionHost::LMainSessionHost(TfmMain& m)
+    : M(m), Files(&m), FileOps(Files, [&m](const QString& id) { return m.GetSidText(id); }) {}
 
-    TfmMain& M;
-    LTransferChain Chain;
-    ForwardingFilePresenter Files;
-    LFileOperations FileOps;
-};
+// ------------------------------------------------------------------ what the chains ask of the window
+
+LUnitControl* LMainSessionHost::Model() {
+    return M.UnitControl.get();
+}
+int LMainSessionHost::CurrentPreset() const {
+    return M.CurrentPreset;
+}
+void LMainSessionHost::SetCurrentPreset(int preset) {
+    M.CurrentPreset = preset;
+}
+void LMainSessionHost::ShowPresetLabels(int preset, std::span<const std::uint8_t> name) {
+    if (auto* l = M.Find<LLabel>("lbPstNum"))
+        l->SetCaption(preset >= 1 ? QString::asprintf("U%02d", preset) : QStringLiteral("F01"));
+    if (auto* l = M.Find<LLabel>("lbPstName"))
+        l->SetCaption(StripText::PresetNameCaption(QByteArrayView(name.data(), qsizetype(name.size()))));
+}
+void LMainSessionHost::StopLevels() {
+    if (auto* t = M.Find<QTimer>("tmInLevelDet"))
+        t->stop();
+    M.ClearLevelMeters();
+}
+void LMainSessionHost::StartLevels() {
+    Enable(M.Find<QTimer>("tmInLevelDet"));
+}
+void LMainSessionHost::StartPolling() {
+    Enable(M.Find<QTimer>("tmPolling"));
+}
+void LMainSessionHost::ShowProgress(const char* sid, int max, bool modal) {
+    if (!fmProcess)
+        return;
+    fmProcess->SetStatusText(M.GetSidText(sid));
+    fmProcess->SetMax(max);
+    fmProcess->SetPosition(0);
+    if (modal)
+        Presenter().ShowModal(fmProcess);
+    else
+        Presenter().Show(fmProcess);
+}
+void LMainSessionHost::SetProgressPosition(int position) {
+    if (fmProcess)
+        fmProcess->SetPosition(position);
+}
+int LMainSessionHost::ProgressPosition() const {
+    return fmProcess ? fmProcess->Position() : 0;
+}
+int LMainSessionHost::ProgressMax() const {
+    return fmProcess ? fmProcess->Max() : 0;
+}
+void LMainSessionHost::CloseProgress() {
+    if (!fmProcess)
+        return;
+    fmProcess->CloseProcess();
+    fmProcess->SetStatusText(QString());
+}
+void LMainSessionHost::SetMainEnabled(bool enabled) {
+    const bool was = M.isEnabled();
+    M.setEnabled(enabled);
+    // Only a window given back takes the focus; a search under way keeps its dialog in front.
+    if (enabled && !was)
+        M.activateWindow();
+}
+void LMainSessionHost::ShowMessage(const char* sid) {
+    if (!fmInformation)
+        return;
+    fmInformation->SetMessage(M.GetSidText(sid), TfmInformation::SignOf(sid));
+    Presenter().ShowModal(fmInformation);
+}
+void LMainSessionHost::OnUnitHeader(std::span<const std::uint8_t> header) {
+    if (Model())
+        Model()->SetUnitHeader(header);
+}
+void LMainSessionHost::OnPresetSlotBlock(int slot, std::span<const std::uint8_t> payload) {
+    if (Model())
+        Model()->OnPresetSlotBlock(slot, payload);
+}
+void LMainSessionHost::ScheduleUnitFileWrite() {
+    Enable(M.Find<QTimer>("tmUpload"));
+}
+void LMainSessionHost::ScheduleDisconnect() {
+    Enable(M.Find<QTimer>("tmDisconnect"));
+}
+
+// ------------------------------------------------------------------ what the preset dialogs ask
+
+bool LMainSessionHost::StorePreset(int slot, const QByteArray& name) {
+    return M.StorePreset(slot, name);
+}
+void LMainSessionHost::RecallPreset(int preset) {
+    M.RecallPreset(preset);
+}
+void LMainSessionHost::SetLinkIdleLimit(int ticks) {
+    M.SetLinkIdleLimit(ticks);
+}
+bool LMainSessionHost::IsOnline() const {
+    return M.IsOnline();
+}
+bool LMainSessionHost::IsDemonstration() const {
+    return M.Session().Conn().Demonstration;
+}
 
 void TfmMain::CreateTransfers() {
-    FTransfers = std::make_shared<LMainTransferHost>(*this);
-    SetPresetHost(FTransfers.get());
-    OnTransferReply = [this](const LCmd& reply) {
-        const ByteSeq& p = reply.Payload();
-        switch (reply.Code()) {
-        case RPL_ACK:
-            OnAckReply();
-            break;
-        case RPL_EEPROM:
-            OnUnitHeaderReply(p);
-            break;
-        case RPL_PRESET_BLOCK:
-            OnPresetBlockReply(p);
-            break;
-        case RPL_DOWNLOAD:
-            OnDownloadReply(p);
-            break;
-        default:
-            break;
-        }
-    };
-    OnMeterReply = [this](const LCmd& reply) {
-        const ByteSeq& p = reply.Payload();
-        switch (reply.Code()) {
-        case RPL_LEVELS:
-            OnLevelReply(p);
-            break;
-        case RPL_COMP_ACTIVE:
-            if (!p.empty())
-                OnCompLedReply(p[0]);
-            break;
-        case RPL_INPUT_STATE:
-            if (!p.empty())
-                OnInputStatusReply(p[0]);
-            break;
-        default:
-            break;
-        }
-    };
+    SetPresetHost(FHost.get());
     if (auto* t = Find<QTimer>("tmUpload"))
         connect(t, &QTimer::timeout, this, &TfmMain::tmUploadTimer);
     if (auto* m = Find<LMenuItem>("Upload"))
@@ -200,15 +166,15 @@ void TfmMain::CreateTransfers() {
 }
 
 LTransferChain& TfmMain::Transfers() {
-    return FTransfers->Chain;
+    return Session().Transfers();
 }
 
 void TfmMain::SetTransferFilePresenter(LFilePresenter* presenter) {
-    FTransfers->Files.Current = presenter;
+    FHost->Files.Current = presenter;
 }
 
 LFileOperations& TfmMain::FileOperations() {
-    return FTransfers->FileOps;
+    return FHost->FileOps;
 }
 
 bool TfmMain::StorePreset(int slot, const QByteArray& name) {
@@ -241,13 +207,12 @@ void TfmMain::OnDownloadReply(std::span<const std::uint8_t> payload) {
     Transfers().OnDownloadReply(payload);
 }
 void TfmMain::TransfersLinkLost() {
-    if (FTransfers)
-        Transfers().LinkLost();
+    Transfers().LinkLost();
 }
 
 void TfmMain::DownloadUnitFile() {
     UnitFile::Content content;
-    if (FTransfers->FileOps.ReadUnitFile(Conn.Online != 0, content) != LFileOperations::Result::Done)
+    if (FHost->FileOps.ReadUnitFile(IsOnline(), content) != LFileOperations::Result::Done)
         return;
     Transfers().StartDownload(content.header, content.records);
 }
@@ -259,7 +224,7 @@ void TfmMain::tmUploadTimer() {
     Enable(Find<QTimer>("tmInLevelDet"));
     t->stop();
     if (UnitControl)
-        FTransfers->FileOps.SaveUnitFile(*UnitControl);
+        FHost->FileOps.SaveUnitFile(*UnitControl);
 }
 
 void TfmMain::SetWorkStatus(int value) {
@@ -272,7 +237,7 @@ void TfmMain::SetWorkStatus(int value) {
     }
     if (UnitControl)
         UnitControl->SetWorkStatus(static_cast<std::uint16_t>(value));
-    SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(Conn.DeviceAddress), MCS_WORK_STATUS,
+    SendCommand(CM_MCS_CMD(static_cast<std::uint8_t>(GetDeviceAddress()), MCS_WORK_STATUS,
                            static_cast<std::uint8_t>(value)),
                 true, true);
     SetLinkTimeout(10000);
@@ -281,9 +246,9 @@ void TfmMain::SetWorkStatus(int value) {
 
 void TfmMain::SetUnitIp(std::uint32_t address) {
     // A unit given an address nobody can reach is lost to the network.
-    if (address == Conn.UnitIp || !IsUsableUnicastIp(address))
+    if (address == GetUnitIp() || !IsUsableUnicastIp(address))
         return;
-    Conn.UnitIp = address;
+    AssignUnitIp(address);
     SendCommand(CM_MCS_CMD(NetConfigAddress, MCS_SET_IP, std::uint8_t(address >> 24),
                            std::uint8_t(address >> 16), std::uint8_t(address >> 8), std::uint8_t(address)),
                 true, true);

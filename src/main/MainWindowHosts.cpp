@@ -57,7 +57,7 @@ void TfmMain::WireSecondaryWindows() {
     if (fmExit)
         fmExit->Host = {[this](std::uint8_t confirmed) { SetExitConfirmed(confirmed); }, [this] { close(); }};
     if (fmFactory) {
-        fmFactory->Host = {[this] { return Conn.Online != 0; }, [this] { StartFactoryReset(); }};
+        fmFactory->Host = {[this] { return IsOnline(); }, [this] { StartFactoryReset(); }};
         fmFactory->Information = fmInformation;
     }
     if (fmBbe)

@@ -12,7 +12,7 @@
 #include "dialogs/TfmStorePreset.h"
 #include "eq/Plot.h"
 #include "eq/PlotFilter.h"
-#include "link/LCommProc.h"
+#include "main/MainSessionHost.h"
 #include "link/LTransferChain.h"
 #include "main/LSingleInstance.h"
 #include "main/LSplash.h"
@@ -85,7 +85,7 @@ TfmMain::TfmMain(LSingleInstance* instanceGuard, LSplash* splash, QWidget* paren
     FTables[2] = LTextTable::FromFile(":/texts/traditional.txt");
     BuildFromInventory();
     BindHandlers();
-    CreateTransport();
+    CreateSession();
     CreateConnection();
     CreateTransfers();
     if (FGuard)
@@ -380,7 +380,7 @@ void TfmMain::FormCreate() {
     }
     // 4. start values
     SetLinkIdleLimit(5);
-    Conn.DeviceAddress = 0;
+    SetDeviceAddress(0);
     FSelectedHandle = -1;
     FLastHandle = -1;
     CurrentPage = 8;
@@ -435,20 +435,21 @@ void TfmMain::FormCreate() {
 }
 
 void TfmMain::ApplyNetworkDefaults() {
-    NetPort = FactoryUnitPort;
-    NetAddress = FactoryUnitAddress;
+    LUnitSession& s = Session();
+    s.NetPort = FactoryUnitPort;
+    s.NetAddress = FactoryUnitAddress;
     QString host;
     int port = 0;
     std::uint32_t ip = 0;
-    ParseUnitAddress(NetAddress, host, port, ip);
-    Conn.UnitIp = ip;
+    ParseUnitAddress(s.NetAddress, host, port, ip);
+    AssignUnitIp(ip);
     const QByteArray env = qgetenv("KQS_UNIT_ADDRESS");
     if (env.isEmpty())
         return;
     if (ParseUnitAddress(QString::fromLocal8Bit(env), host, port, ip)) {
-        NetAddress = host;
-        NetPort = port;
-        Conn.UnitIp = ip;
+        s.NetAddress = host;
+        s.NetPort = port;
+        AssignUnitIp(ip);
     } else {
         std::fprintf(stderr,
                      "kqs-editor: KQS_UNIT_ADDRESS \"%s\" is not HOST[:PORT] with an IPv4 host; ignored\n",
@@ -491,7 +492,6 @@ void TfmMain::closeEvent(QCloseEvent* e) {
 }
 
 void TfmMain::CloseLinks() {
-    // Serial, USB, network, in that order (MainConnection.cpp).
     DropLinks();
 }
 
@@ -501,7 +501,7 @@ void TfmMain::ExitClick(QObject*) {
 }
 
 void TfmMain::FactoryDefaultClick(QObject*) {
-    if (Conn.Online) {
+    if (IsOnline()) {
         if (fmFactory)
             Presenter().ShowModal(fmFactory);
         return;
@@ -521,7 +521,7 @@ void TfmMain::StartFactoryReset() {
 void TfmMain::tmStartConnectTimer() {
     if (auto* t = Find<QTimer>("tmStartConnect"))
         t->stop();
-    if (Conn.Online)
+    if (IsOnline())
         return;
     if (OnStartConnect) {
         OnStartConnect();
@@ -566,10 +566,7 @@ void TfmMain::resizeEvent(QResizeEvent* e) {
 
 void TfmMain::FormResize(int W, int H) {
     // A redraw this large can hold up the serial link's replies.
-    if (CommProc) {
-        CommProc->SetResendCredits(1);
-        Conn.LinkIdleTicks = 0;
-    }
+    Session().GiveSerialResend();
     const MainLayoutPlan plan = FormLayout(W, H);
     FScroll->setHorizontalScrollBarPolicy(plan.scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     FScroll->setVerticalScrollBarPolicy(plan.scroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

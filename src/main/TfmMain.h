@@ -9,6 +9,7 @@
 #include "protocol/LCmd.h"
 #include "protocol/LUnitControl.h"
 #include "protocol/ReplyMatch.h"
+#include "session/LUnitSession.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -18,7 +19,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,27 +29,17 @@ class QTimer;
 class QMenuBar;
 class LSingleInstance;
 class LSplash;
-class LUsbProc;
-class LCommProc;
-class LNetProc;
 class Plot;
 class LMyFFTDraw;
 class TMyPEQGain;
 class LTransferChain;
 class LFilePresenter;
 class LFileOperations;
-class LMainTransferHost;
+class LMainSessionHost;
 class LCmd;
 struct UnitCommandHost;
-class LHidController;
-class LHidDevice;
-class LClientSocket;
-class WindowBridge;
-class FrameAssembler;
 struct LinkMessage;
-struct HidDeviceInfo;
 struct ControlSpec;
-struct LinkMessage;
 
 class TfmMain : public QMainWindow, public ILUnitHost {
     Q_OBJECT
@@ -89,22 +79,21 @@ public:
     void ExitClick(QObject* Sender);
     void FactoryDefaultClick(QObject* Sender);
     void StartFactoryReset();
-    // Closes and deletes the open links: serial, USB, network, in that order.
+    // Closes the open link; every connection flag is cleared.
     void CloseLinks();
 
     // ---- the fill and the model's view of the window
     void ApplyUnitParameters();
-    int GetDeviceAddress() const override { return Conn.DeviceAddress; }
+    int GetDeviceAddress() const override;
     bool IsSendSuppressed() const override { return SuppressSend != 0; }
-    // The one send routine: packs the command and hands it to the first open
-    // link (serial, USB, network); with none open, or an empty frame, nothing
-    // happens.
+    // The one send routine (the session's): packs the command and hands it to
+    // the open link; with none open, or an empty frame, nothing happens.
     void SendCommand(const LCmd& cmd, bool force, bool framed) override;
     void SetRecallPresetName(int row, const QString& name) override;
     void SetStorePresetName(int row, const QString& name) override;
     // Copies the composite curves into the volume page's three views and draws them.
     void RefreshGainViews();
-    void SetLinkIdleLimit(int ticks) { Conn.LinkIdleLimit = ticks; }
+    void SetLinkIdleLimit(int ticks);
 
     // ---- channel strips and effects: fills and strip handlers (MainStrips*.cpp, MainEffects.cpp)
     void ApplyEffectParameters(const LUnitControl& model);
@@ -382,49 +371,19 @@ public:
     static QColor InputOnColor();
     static QColor InputOffColor();
 
-    // ---- transport: send routine, link setters, dispatcher, writers, HID
-    // and socket events, traffic lines (MainTransport.cpp)
+    // ---- the unit session: the link, the send routine, the reply dispatch,
+    // the handshake, the link watch and the transfers, without widgets
+    // (session/LUnitSession.*). What follows forwards to it under the
+    // names the rest of the program and the tests use.
+    LUnitSession& Session() { return *FSession; }
+    const LUnitSession& Session() const { return *FSession; }
     void SetLinkTimeout(std::uint32_t ms);
     void SetLinkRetries(std::uint32_t count);
     void SetHeartbeatPause(bool pause);
-    bool IsOnline() const { return Conn.Online != 0; }
+    bool IsOnline() const;
     // The links' messages; a message of a released generation never gets here.
     void Dispatch(const LinkMessage& message);
-    // What WM_LINK_FRAME and WM_LINK_ERROR go to (the connection logic's).
-    std::function<void(const LinkMessage&)> OnLinkFrame;
-    std::function<void(const LinkMessage&)> OnLinkError;
-    // The window-message bridge the links are created with.
-    WindowBridge& Bridge() const { return *FBridge; }
-    // Worker threads: the writers the USB and network links are created with.
-    void WriteUsbReport(const std::uint8_t* data, std::size_t count);
-    void WriteNetFrame(const std::uint8_t* data, std::size_t count);
-    // The serial link's traffic lines (its worker, or the main thread).
-    void LogComWrite(const std::uint8_t* data, std::size_t count);
-    void LogComRead(const std::uint8_t* data, std::size_t count);
     void ActivateNetLink();
-    // HID controller events.
-    void HidCtlDeviceChange();
-    bool HidCtlEnumerate(const HidDeviceInfo& device, int index);
-    void HidCtlDeviceUnplug(LHidDevice& device);
-    void HidCtlDeviceData(LHidDevice& device, std::uint8_t reportId, const std::uint8_t* data,
-                          std::size_t size);
-    void HidCtlDeviceDataError(LHidDevice& device, const std::string& error);
-    // Client socket events.
-    void ClientSocketConnecting();
-    void ClientSocketConnect();
-    void ClientSocketError(int& errorCode);
-    void ClientSocketRead();
-    // Replaces the HID controller (tests put in-memory devices behind it).
-    void SetHidController(std::unique_ptr<LHidController> controller);
-    LHidController* HidCtl = nullptr;
-    LClientSocket* ClientSocket = nullptr;
-    // The unit's vendor and product id on USB.
-    static constexpr std::uint16_t UnitVendorId = 0x0168;
-    static constexpr std::uint16_t UnitProductId = 0x0821;
-    // Bytes one socket read takes at most.
-    static constexpr std::size_t SocketReadChunk = 100;
-    // LastNetFrame keeps at most this much.
-    static constexpr std::size_t LastNetFrameSize = 70;
 
     // ---- start-up connection
     void tmStartConnectTimer();
@@ -487,13 +446,13 @@ public:
     void ConnectUsb();
     void ConnectNet();
     void Disconnect();
-    void SetDeviceAddress(int address) { Conn.DeviceAddress = address; }
+    void SetDeviceAddress(int address);
     bool HasHidDevice() const;
-    bool HasUnitIp() const { return Conn.UnitIp != 0; }
+    bool HasUnitIp() const;
     void SetComPortName(const QString& name, const QString& path);
-    std::uint32_t GetUnitIp() const { return Conn.UnitIp; }
+    std::uint32_t GetUnitIp() const;
     void AssignUnitIp(std::uint32_t ip);
-    void SetAutoIp(bool value) { Conn.AutoIp = value; }
+    void SetAutoIp(bool value);
     void OnScanReply(int sender, const ByteSeq& payload);
     void OnIdentityReply(int sender, const ByteSeq& payload);
     void OnStatusReply(int sender, const ByteSeq& payload);
@@ -515,28 +474,11 @@ public:
     void LinkIpAddrSettingClick();
     void UnitIpAddrChangeClick();
     void LockSetupClick();
-    // Replies the transfers act on (codes 1, 25, 37, 40) and the level and
-    // status replies (64, 65, 66); the sender is address 1.
-    std::function<void(const LCmd& reply)> OnTransferReply;
-    std::function<void(const LCmd& reply)> OnMeterReply;
-    // The device path of ComPortName (the port the serial connect opens).
-    QString ComPortPath;
-    // The generation of the open link's messages; 0 with none open.
-    std::uint64_t LinkGeneration() const;
-    // Hands f the open link's pointer (serial, else USB, else network) as its
-    // own type; false when none is open. Serial comes before USB and USB
-    // before the network: every routine that acts on "the link" asks here.
-    template <class F> bool WithOpenLink(F&& f) { return VisitOpenLink(*this, f); }
-    template <class F> bool WithOpenLink(F&& f) const { return VisitOpenLink(*this, f); }
-    bool HasOpenLink() const {
-        return WithOpenLink([](const auto*) {});
-    }
-    enum class LinkKind { None, Serial, Usb, Network };
-    LinkKind OpenLinkKind() const;
-    // Closes and deletes every open link; all connection flags are cleared.
+    // The level and status replies (64, 65, 66), then the end of a preset
+    // file's sending (MainMeters.cpp).
+    void OnMeterReply(const LCmd& reply);
+    // Closes the open link; all connection flags are cleared.
     void DropLinks();
-    // Whether the reply answers the read step; the step is then used up.
-    bool TakeReadStep(const LCmd& reply);
     // No stale level while polling is stopped.
     void ClearLevelMeters();
 
@@ -546,48 +488,8 @@ public:
     QWidget* ClientArea() const { return FClient; }
     QString Hint; // the product title; what another copy looks for
 
-    template <class Self, class F> static bool VisitOpenLink(Self& self, F&& f);
-
     // ---- members, all zero, false or empty at allocation. Grouped by the
     // part that writes them; the others only read them.
-
-    // Links and their transports (MainConnection.cpp opens and closes the
-    // links; MainTransport.cpp feeds them).
-    // Written on the main thread under HidDeviceMutex; the USB writer reads it
-    // on the worker under the same mutex.
-    std::shared_ptr<LHidDevice> HidDevice;
-    LUsbProc* UsbProc = nullptr;
-    LCommProc* CommProc = nullptr;
-    LNetProc* NetProc = nullptr;
-    QString ComPortName;
-    // The network link's target (the socket client's address and port).
-    QString NetAddress;
-    int NetPort = 0;
-    // Written by the network worker, read by the main thread; guarded by NetFrameMutex.
-    QByteArray LastNetFrame;
-    // Test hook: every command the send routine is handed.
-    std::function<void(const LCmd&, bool force, bool framed)> OnSendCommand;
-
-    // The connection's state (MainConnection.cpp).
-    struct ConnectionState {
-        int DeviceAddress = 0;
-        int UnitsAnswered = 0;
-        std::uint8_t Connecting = 0;
-        std::uint8_t Linked = 0;
-        std::uint8_t Online = 0;
-        // The operator chose the demonstration mode; cleared when a unit answers.
-        bool Demonstration = false;
-        int LinkIdleTicks = 0;
-        int LinkIdleLimit = 0;
-        std::uint32_t UnitIp = 0;
-        bool AutoIp = false;
-        // The reply the unit read (handshake, and the reads that recall, factory
-        // reset and unlock start) waits for: set as each of its requests is sent.
-        // Only that reply moves the read on; a duplicate or a late answer to a
-        // resend finds nothing to wait for and is dropped.
-        std::optional<ExpectedReply> ReadStep;
-    };
-    ConnectionState Conn;
 
     // What the meters and status replies note (MainMeters.cpp): the address
     // a USB unit reports.
@@ -597,9 +499,11 @@ public:
     };
     MeterState Meters;
 
-    // Transfers (MainTransfers.cpp; the chain keeps its own steps).
+    // Transfers (MainTransfers.cpp, MainFileMenu.cpp; the chains keep their
+    // own state in the session). FileLoadMark is FileSentMark from a preset
+    // file's sending until the unit's next level reply.
     struct TransferPart {
-        int TransferState = 0;
+        static constexpr int FileSentMark = 12;
         int FileLoadMark = 0;
     };
     TransferPart Xfer;
@@ -641,21 +545,12 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void CreateTransport();
-    void AddTrafficLine(const QString& line);
-    std::shared_ptr<LHidDevice> CurrentHidDevice();
-    // Guards HidDevice between the main thread and the USB writer.
-    std::mutex HidDeviceMutex;
-    // Guards LastNetFrame between the network writer and the main thread.
-    std::mutex NetFrameMutex;
-    std::shared_ptr<WindowBridge> FBridge;
-    // Follows the socket's byte stream on the main thread, to tell a stray
-    // short read from a piece of a frame.
-    std::shared_ptr<FrameAssembler> FNetStream;
+    // The session and the window's side of it (its host, MainSessionHost.h).
+    void CreateSession();
+    std::unique_ptr<LMainSessionHost> FHost;
+    std::unique_ptr<LUnitSession> FSession;
 
     void CreateTransfers();
-    // Shared, so that the window's destructor needs no complete type.
-    std::shared_ptr<LMainTransferHost> FTransfers;
 
     void BuildFromInventory();
     QObject* CreateControl(const ControlSpec& def, QWidget* parent);
@@ -681,15 +576,3 @@ inline TfmMain* fmMain = nullptr;
 // Parses KQS_UNIT_ADDRESS's form HOST[:PORT] (an IPv4 address, port 1..65535).
 // False on anything else; the outputs are left untouched then.
 bool ParseUnitAddress(const QString& text, QString& host, int& port, std::uint32_t& ip);
-
-template <class Self, class F> bool TfmMain::VisitOpenLink(Self& self, F&& f) {
-    if (self.CommProc)
-        f(self.CommProc);
-    else if (self.UsbProc)
-        f(self.UsbProc);
-    else if (self.NetProc)
-        f(self.NetProc);
-    else
-        return false;
-    return true;
-}

@@ -37,12 +37,12 @@ protected:
         CreateWindows();
         fmMain->Terminate = [] {};
         // The search may only find what this test offers.
-        fmMain->Conn.UnitIp = 0;
-        fmMain->NetAddress = "127.0.0.1";
-        fmMain->NetPort = 9;
+        fmMain->Session().Conn().UnitIp = 0;
+        fmMain->Session().NetAddress = "127.0.0.1";
+        fmMain->Session().NetPort = 9;
         fmNetwork->Host.ListPorts = [this] { return ports; };
         backend = std::make_shared<MemoryHidBackend>();
-        fmMain->SetHidController(std::make_unique<LHidController>(backend));
+        fmMain->Session().SetHidController(std::make_unique<LHidController>(backend));
         Timer("tmStartConnect")->stop();
         // The watch is ticked by hand.
         Timer("tmCheckLink")->stop();
@@ -58,7 +58,7 @@ protected:
     QTimer* Timer(const char* name) const { return fmMain->Find<QTimer>(name); }
 
     void PlugUsb() {
-        device = backend->Plug(TfmMain::UnitVendorId, TfmMain::UnitProductId);
+        device = backend->Plug(LUnitSession::UnitVendorId, LUnitSession::UnitProductId);
         hidPort = sim.Open([this](const SimChunk& c) {
             SimBytes report = c.bytes;
             report.resize(std::max<std::size_t>(report.size(), 64), 0);
@@ -68,16 +68,16 @@ protected:
             if (r.size() > 1)
                 hidPort->Feed(r.data() + 1, r.size() - 1);
         });
-        fmMain->HidCtlDeviceChange();
+        fmMain->Session().HidCtlDeviceChange();
         Timer("tmStartConnect")->stop();
         ASSERT_TRUE(fmMain->HasHidDevice());
     }
     void UseTcp() {
         host = std::make_unique<SimThreadHost>(sim);
         ASSERT_TRUE(host->ListenTcp());
-        fmMain->NetAddress = "127.0.0.1";
-        fmMain->NetPort = host->Port();
-        fmMain->Conn.UnitIp = 0x7F000001;
+        fmMain->Session().NetAddress = "127.0.0.1";
+        fmMain->Session().NetPort = host->Port();
+        fmMain->Session().Conn().UnitIp = 0x7F000001;
     }
     void UsePty() {
         host = std::make_unique<SimThreadHost>(sim);
@@ -85,9 +85,9 @@ protected:
         ports = {{"ttySIM0", host->SlavePath()}};
     }
 
-    bool NoLink() const { return !fmMain->CommProc && !fmMain->UsbProc && !fmMain->NetProc; }
+    bool NoLink() const { return !fmMain->Session().HasOpenLink(); }
     bool Filled() const {
-        return fmMain->Conn.Linked && Timer("tmInLevelDet")->isActive() && !fmProcess->isVisible() &&
+        return fmMain->Session().Conn().Linked && Timer("tmInLevelDet")->isActive() && !fmProcess->isVisible() &&
                fmMain->Find<LBmpButton>("rzbMenuLink")->isEnabled();
     }
     // The link button, then the whole handshake.
@@ -138,7 +138,7 @@ TEST_F(EndToEndTest, WholeHandshakeOverUsbFillsTheWindow) {
     PlugUsb();
     ASSERT_TRUE(Connect());
     ExpectShowsTheUnit("USB");
-    EXPECT_EQ(fmMain->Conn.DeviceAddress, 1);
+    EXPECT_EQ(fmMain->Session().Conn().DeviceAddress, 1);
     // A fast unit finishes before the progress window's showing: it stays closed.
     PumpFor(std::chrono::milliseconds(300));
     EXPECT_FALSE(fmProcess->isVisible());
@@ -153,10 +153,10 @@ TEST_F(EndToEndTest, WholeHandshakeOverLoopbackTcp) {
     ASSERT_TRUE(Connect());
     ExpectShowsTheUnit("IP : 127.0.0.1");
     // The watch leaves a network link alone: its losses come as link errors.
-    fmMain->Conn.LinkIdleTicks = 100;
+    fmMain->Session().Conn().LinkIdleTicks = 100;
     fmMain->tmCheckLinkTimer();
-    EXPECT_TRUE(fmMain->Conn.Online);
-    EXPECT_EQ(fmMain->Conn.LinkIdleTicks, 100);
+    EXPECT_TRUE(fmMain->Session().Conn().Online);
+    EXPECT_EQ(fmMain->Session().Conn().LinkIdleTicks, 100);
 }
 
 TEST_F(EndToEndTest, WholeHandshakeOverAPseudoTerminal) {
@@ -190,13 +190,13 @@ TEST_F(EndToEndTest, EachIdentityCase) {
         } else {
             ASSERT_TRUE(WaitFor([this] { return presenter.modal.contains("fmInformation"); }, Wait));
             EXPECT_EQ(fmInformation->lbMessage->Caption(), fmMain->GetSidText(c.error));
-            EXPECT_FALSE(fmMain->Conn.Linked);
+            EXPECT_FALSE(fmMain->Session().Conn().Linked);
             EXPECT_FALSE(fmNetwork->isVisible());
             fmInformation->hide();
         }
         ASSERT_TRUE(WaitFor([this] { return NoLink(); }, Wait));
-        EXPECT_FALSE(fmMain->Conn.Online);
-        EXPECT_FALSE(fmMain->Conn.Linked);
+        EXPECT_FALSE(fmMain->Session().Conn().Online);
+        EXPECT_FALSE(fmMain->Session().Conn().Linked);
         EXPECT_EQ(fmMain->windowTitle(), QString(ProductTitle) + " " + ProductVersion);
         const auto frames = sim.Received();
         const bool leftAll = std::any_of(frames.begin(), frames.end(), [](const SimFrame& f) {
@@ -226,7 +226,7 @@ protected:
         PlugUsb();
         fmMain->rzbMenuLinkClick();
         ASSERT_TRUE(WaitFor([] { return fmLockPassWord->isVisible(); }, Wait));
-        EXPECT_EQ(fmMain->Xfer.TransferState, 8);
+        EXPECT_EQ(fmMain->Transfers().State(), 8);
         EXPECT_EQ(sim.CountReceived(MCS_ASK_PRESET_FLAGS), 0);
         EXPECT_EQ(fmLockPassWord->edName->echoMode(), QLineEdit::Password);
     }
@@ -252,12 +252,12 @@ TEST_F(LockedUnitTest, WrongPasswordIsRefusedAndCancelDropsTheLink) {
     EXPECT_EQ(messages, QStringList({"Password Error!!"}));
     EXPECT_FALSE(sim.IsUnlocked());
     EXPECT_TRUE(fmLockPassWord->isVisible());
-    EXPECT_TRUE(fmMain->Conn.Online);
+    EXPECT_TRUE(fmMain->Session().Conn().Online);
     // The close box acts as Cancel.
     fmLockPassWord->close();
     ASSERT_TRUE(WaitFor([this] { return NoLink(); }, Wait));
-    EXPECT_FALSE(fmMain->Conn.Online);
-    EXPECT_FALSE(fmMain->Conn.Linked);
+    EXPECT_FALSE(fmMain->Session().Conn().Online);
+    EXPECT_FALSE(fmMain->Session().Conn().Linked);
     EXPECT_EQ(sim.CountReceived(MCS_ASK_PRESET_FLAGS), 0);
     EXPECT_EQ(sim.CountReceived(MCS_ASK_PARAM_BLOCK), 0);
 }
@@ -280,11 +280,11 @@ TEST_F(EndToEndTest, SilentUnitIsDroppedAtTheSixthTickAndTheDialogReturns) {
     presenter.modal.clear();
     for (int tick = 1; tick <= 5; ++tick) {
         fmMain->tmCheckLinkTimer();
-        ASSERT_TRUE(fmMain->Conn.Online) << "tick " << tick;
+        ASSERT_TRUE(fmMain->Session().Conn().Online) << "tick " << tick;
     }
     fmMain->tmCheckLinkTimer();
-    EXPECT_FALSE(fmMain->Conn.Online);
-    EXPECT_FALSE(fmMain->Conn.Linked);
+    EXPECT_FALSE(fmMain->Session().Conn().Online);
+    EXPECT_FALSE(fmMain->Session().Conn().Linked);
     EXPECT_TRUE(NoLink());
     EXPECT_EQ(presenter.modal, QStringList({"fmNetwork"}));
     EXPECT_TRUE(fmNetwork->isVisible());
@@ -303,9 +303,9 @@ TEST_F(EndToEndTest, LongOperationLimitDropsAtTheSixteenthTick) {
     fmMain->SetLinkIdleLimit(15);
     for (int tick = 1; tick <= 15; ++tick)
         fmMain->tmCheckLinkTimer();
-    EXPECT_TRUE(fmMain->Conn.Online);
+    EXPECT_TRUE(fmMain->Session().Conn().Online);
     fmMain->tmCheckLinkTimer();
-    EXPECT_FALSE(fmMain->Conn.Online);
+    EXPECT_FALSE(fmMain->Session().Conn().Online);
 }
 
 TEST_F(EndToEndTest, ForeignAddressMakesTheSearchMoveOn) {
@@ -315,8 +315,8 @@ TEST_F(EndToEndTest, ForeignAddressMakesTheSearchMoveOn) {
     ASSERT_TRUE(WaitFor(
         [] { return fmNetwork->lblScan->Caption() == fmMain->GetSidText("SID_NO_DEVICE"); }, Wait));
     EXPECT_TRUE(NoLink());
-    EXPECT_FALSE(fmMain->Conn.Online);
-    EXPECT_EQ(fmMain->Conn.UnitsAnswered, 0);
+    EXPECT_FALSE(fmMain->Session().Conn().Online);
+    EXPECT_EQ(fmMain->Session().Conn().UnitsAnswered, 0);
     EXPECT_EQ(sim.CountReceived(MCS_ASK_IDENTITY), 0);
 }
 
@@ -328,8 +328,8 @@ TEST_F(EndToEndTest, ForeignFrameWhileConnectedChangesNothing) {
     sim.AddFault(SimFault(SimFaultKind::ForeignAddress, MCS_ASK_LEVELS, 0, 1, 2));
     sim.ClearReceived();
     ASSERT_TRUE(WaitFor([this] { return sim.CountReceived(MCS_ASK_LEVELS) >= 4; }, 2 * Wait));
-    EXPECT_TRUE(fmMain->Conn.Linked);
-    EXPECT_NE(fmMain->UsbProc, nullptr);
+    EXPECT_TRUE(fmMain->Session().Conn().Linked);
+    EXPECT_EQ(fmMain->Session().OpenLinkKind(), LinkKind::Usb);
     EXPECT_FALSE(fmNetwork->isVisible());
 }
 
@@ -342,7 +342,7 @@ TEST_F(EndToEndTest, DemonstrationModeWithNothingToFind) {
     EXPECT_FALSE(fmNetwork->isVisible());
     EXPECT_TRUE(fmMain->Find<LBmpButton>("rzbMenuLink")->isEnabled());
     EXPECT_TRUE(NoLink());
-    EXPECT_FALSE(fmMain->Conn.Online);
+    EXPECT_FALSE(fmMain->Session().Conn().Online);
     // Commands find no link and go nowhere; the link button searches again.
     fmMain->tmInLevelDetTimer();
     fmMain->rzbMenuLinkClick();
@@ -352,18 +352,18 @@ TEST_F(EndToEndTest, DemonstrationModeWithNothingToFind) {
 TEST_F(EndToEndTest, StaleErrorOfAClosedLinkLeavesTheNextOneAlone) {
     PlugUsb();
     ASSERT_TRUE(Connect());
-    const std::uint64_t old = fmMain->LinkGeneration();
+    const std::uint64_t old = fmMain->Session().LinkGeneration();
     fmMain->rzbMenuLinkClick();
     ASSERT_TRUE(WaitFor([this] { return NoLink(); }, Wait));
     ASSERT_TRUE(Connect());
-    ASSERT_NE(fmMain->LinkGeneration(), old);
+    ASSERT_NE(fmMain->Session().LinkGeneration(), old);
     LinkMessage stale;
     stale.Msg = WM_LINK_ERROR;
     stale.WParam = LINK_ERROR_NO_REPLY;
     stale.Generation = old;
     fmMain->Dispatch(stale);
-    EXPECT_TRUE(fmMain->Conn.Linked);
-    EXPECT_NE(fmMain->UsbProc, nullptr);
+    EXPECT_TRUE(fmMain->Session().Conn().Linked);
+    EXPECT_EQ(fmMain->Session().OpenLinkKind(), LinkKind::Usb);
 }
 
 } // namespace

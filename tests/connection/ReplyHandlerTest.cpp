@@ -32,10 +32,10 @@ protected:
         SetPresenter(&presenter);
         CreateWindows();
         fmMain->Terminate = [] {};
-        fmMain->Conn.UnitIp = 0;
-        fmMain->Conn.DeviceAddress = 1;
+        fmMain->Session().Conn().UnitIp = 0;
+        fmMain->Session().Conn().DeviceAddress = 1;
         fmMain->Find<QTimer>("tmStartConnect")->stop();
-        fmMain->OnSendCommand = [this](const LCmd& c, bool force, bool) {
+        fmMain->Session().OnSendCommand = [this](const LCmd& c, bool force, bool) {
             sent.push_back({c.Address(), c.Code(), c.Payload(), force});
         };
     }
@@ -45,7 +45,7 @@ protected:
     }
     // The read step the window would wait for after sending this request.
     void Await(std::uint8_t code, const ByteSeq& payload = {}) {
-        fmMain->Conn.ReadStep = ExpectedReplyTo(code, payload);
+        fmMain->Session().Conn().ReadStep = ExpectedReplyTo(code, payload);
     }
     void Reply(std::uint8_t code, const ByteSeq& payload = {}, std::uint8_t sender = 1) {
         Raw(Frame(sender, code, payload));
@@ -70,14 +70,14 @@ protected:
 };
 
 TEST_F(ReplyHandlerTest, ScanReplyEndsTheScanAndAsksForTheIdentity) {
-    fmMain->Conn.Connecting = 1;
+    fmMain->Session().Conn().Connecting = 1;
     Await(MCS_SCAN);
     Reply(RPL_SCAN);
     EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{MCS_ASK_IDENTITY}));
     EXPECT_TRUE(sent[0].force);
-    EXPECT_FALSE(fmMain->Conn.Connecting);
-    EXPECT_TRUE(fmMain->Conn.Online);
-    EXPECT_EQ(fmMain->Conn.UnitsAnswered, 1);
+    EXPECT_FALSE(fmMain->Session().Conn().Connecting);
+    EXPECT_TRUE(fmMain->Session().Conn().Online);
+    EXPECT_EQ(fmMain->Session().Conn().UnitsAnswered, 1);
     // A second scan reply (a late answer to a resent scan) waits on nothing:
     // it neither starts the read afresh nor asks for the identity again.
     fmMain->UnitControl->Image().Bytes()[100] ^= 0x5A;
@@ -85,7 +85,7 @@ TEST_F(ReplyHandlerTest, ScanReplyEndsTheScanAndAsksForTheIdentity) {
     Reply(RPL_SCAN);
     EXPECT_EQ(fmMain->UnitControl->Image().Bytes()[100], changed);
     EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{MCS_ASK_IDENTITY}));
-    EXPECT_EQ(fmMain->Conn.UnitsAnswered, 1);
+    EXPECT_EQ(fmMain->Session().Conn().UnitsAnswered, 1);
 }
 
 TEST_F(ReplyHandlerTest, IdentityTextDecidesTheConnection) {
@@ -107,8 +107,8 @@ TEST_F(ReplyHandlerTest, IdentityTextDecidesTheConnection) {
         SCOPED_TRACE(c.text);
         sent.clear();
         presenter.modal.clear();
-        fmMain->Conn.Online = 1;
-        fmMain->Conn.Linked = 0;
+        fmMain->Session().Conn().Online = 1;
+        fmMain->Session().Conn().Linked = 0;
         fmMain->Find<QTimer>("tmDisconnect")->stop();
         const std::string t = c.text;
         Await(MCS_ASK_IDENTITY);
@@ -116,13 +116,13 @@ TEST_F(ReplyHandlerTest, IdentityTextDecidesTheConnection) {
         EXPECT_TRUE(fmNetwork->tmConnect->Enabled());
         EXPECT_EQ(fmNetwork->ConnectedFlag, 1);
         if (!c.error) {
-            EXPECT_TRUE(fmMain->Conn.Linked);
+            EXPECT_TRUE(fmMain->Session().Conn().Linked);
             EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{MCS_ASK_STATUS}));
             EXPECT_TRUE(fmMain->windowTitle().endsWith("    Connected Port => IP : 0.0.0.0"));
             EXPECT_FALSE(Active("tmDisconnect"));
         } else {
-            EXPECT_FALSE(fmMain->Conn.Linked);
-            EXPECT_FALSE(fmMain->Conn.Online);
+            EXPECT_FALSE(fmMain->Session().Conn().Linked);
+            EXPECT_FALSE(fmMain->Session().Conn().Online);
             ASSERT_EQ(sent.size(), 1u);
             EXPECT_EQ(sent[0].code, MCS_LEAVE);
             EXPECT_EQ(sent[0].address, LeaveAllAddress);
@@ -139,11 +139,11 @@ TEST_F(ReplyHandlerTest, StatusReplyLockedOrNot) {
     ASSERT_EQ(Codes(), (std::vector<std::uint8_t>{MCS_ASK_PRESET_FLAGS}));
     EXPECT_FALSE(sent[0].force);
     sent.clear();
-    fmMain->Conn.Online = 1;
+    fmMain->Session().Conn().Online = 1;
     Await(MCS_ASK_STATUS);
     Reply(RPL_STATUS, {0, 0, 0, 0, 0, 1});
     EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(fmMain->Xfer.TransferState, 8);
+    EXPECT_EQ(fmMain->Transfers().State(), 8);
     EXPECT_TRUE(Active("tmPts"));
     fmMain->tmPtsTimer();
     EXPECT_EQ(presenter.modal, QStringList({"fmLockPassWord"}));
@@ -167,7 +167,7 @@ TEST_F(ReplyHandlerTest, NameAndBlockStepsAndTheirEnds) {
 }
 
 TEST_F(ReplyHandlerTest, FastUnitNeverLeavesTheProgressWindowOpen) {
-    fmMain->Conn.Online = 1;
+    fmMain->Session().Conn().Online = 1;
     Await(MCS_ASK_PRESET_FLAGS);
     Reply(RPL_PRESET_FLAGS, ByteSeq(16, 0));
     EXPECT_TRUE(Active("tmProcessShow"));
@@ -187,7 +187,7 @@ TEST_F(ReplyHandlerTest, FastUnitNeverLeavesTheProgressWindowOpen) {
 }
 
 TEST_F(ReplyHandlerTest, ABlockNumberedPastTheLastEndsTheReadAndIsDecoded) {
-    fmMain->Conn.Online = 1;
+    fmMain->Session().Conn().Online = 1;
     ByteSeq block(51, 0x77);
     ByteSeq first(51, 0x5A);
     first[0] = 0;
@@ -195,7 +195,7 @@ TEST_F(ReplyHandlerTest, ABlockNumberedPastTheLastEndsTheReadAndIsDecoded) {
     Await(MCS_ASK_PARAM_BLOCK, {31});
     block[0] = 32;
     Reply(RPL_PARAM_BLOCK, block);
-    EXPECT_FALSE(fmMain->Conn.ReadStep);
+    EXPECT_FALSE(fmMain->Session().Conn().ReadStep);
     EXPECT_TRUE(Active("tmInLevelDet"));
     EXPECT_EQ(fmProcess->Position(), 32);
     // Block 0 reached the image: the staging area was decoded.
@@ -203,7 +203,7 @@ TEST_F(ReplyHandlerTest, ABlockNumberedPastTheLastEndsTheReadAndIsDecoded) {
 }
 
 TEST_F(ReplyHandlerTest, ShortRepliesEndTheReadAsALostLink) {
-    fmMain->Conn.Online = 1;
+    fmMain->Session().Conn().Online = 1;
     struct Case {
         std::uint8_t ask;
         ByteSeq askPayload;
@@ -222,18 +222,18 @@ TEST_F(ReplyHandlerTest, ShortRepliesEndTheReadAsALostLink) {
         Reply(c.reply, c.payload);
         EXPECT_TRUE(sent.empty());
         EXPECT_TRUE(Active("tmLinkBroken"));
-        EXPECT_FALSE(fmMain->Conn.ReadStep);
+        EXPECT_FALSE(fmMain->Session().Conn().ReadStep);
     }
     fmMain->Find<QTimer>("tmLinkBroken")->stop();
     // An empty block names no block: it is no answer, and the read waits on.
     Await(MCS_ASK_PARAM_BLOCK, {0});
     Reply(RPL_PARAM_BLOCK, {});
     EXPECT_FALSE(Active("tmLinkBroken"));
-    EXPECT_TRUE(fmMain->Conn.ReadStep);
+    EXPECT_TRUE(fmMain->Session().Conn().ReadStep);
 }
 
 TEST_F(ReplyHandlerTest, RepliesNobodyWaitsForChangeNothing) {
-    fmMain->Conn.Online = 1;
+    fmMain->Session().Conn().Online = 1;
     fmLockPassWord->SetCheckResult(TfmLockPassWord::Pending);
     Reply(RPL_PRESET_NUMBER, {3});
     Reply(RPL_STATUS, {0, 0, 0, 0, 0, 0});
@@ -246,7 +246,7 @@ TEST_F(ReplyHandlerTest, RepliesNobodyWaitsForChangeNothing) {
     Reply(RPL_NET_ADDRESS, {127, 0, 0});
     Reply(RPL_PASSWORD, {0});
     EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(fmMain->Xfer.TransferState, 0);
+    EXPECT_EQ(fmMain->Transfers().State(), 0);
     EXPECT_FALSE(Active("tmProcessShow"));
     EXPECT_EQ(fmLockPassWord->CheckResult, TfmLockPassWord::Pending);
     EXPECT_EQ(fmMain->Meters.ReportedUnitIp, 0u);
@@ -259,42 +259,42 @@ TEST_F(ReplyHandlerTest, RepliesNobodyWaitsForChangeNothing) {
 }
 
 TEST_F(ReplyHandlerTest, BadEndMarkersNeverPassForAScanReply) {
-    fmMain->Conn.Connecting = 1;
+    fmMain->Session().Conn().Connecting = 1;
     ByteSeq f = Frame(1, RPL_SCAN, {});
     f[f.size() - 2] = 0x04;
     Raw(f);
     EXPECT_TRUE(sent.empty());
-    EXPECT_FALSE(fmMain->Conn.Online);
-    EXPECT_TRUE(fmMain->Conn.Connecting);
+    EXPECT_FALSE(fmMain->Session().Conn().Online);
+    EXPECT_TRUE(fmMain->Session().Conn().Connecting);
 }
 
 TEST_F(ReplyHandlerTest, ForeignSenderIsNotDispatchedNorResetsTheWatch) {
-    fmMain->Conn.Connecting = 1;
-    fmMain->Conn.LinkIdleTicks = 4;
+    fmMain->Session().Conn().Connecting = 1;
+    fmMain->Session().Conn().LinkIdleTicks = 4;
     Reply(RPL_SCAN, {}, 2);
     EXPECT_TRUE(sent.empty());
-    EXPECT_FALSE(fmMain->Conn.Online);
-    EXPECT_EQ(fmMain->Conn.LinkIdleTicks, 4);
+    EXPECT_FALSE(fmMain->Session().Conn().Online);
+    EXPECT_EQ(fmMain->Session().Conn().LinkIdleTicks, 4);
     EXPECT_TRUE(Active("tmComScan"));
     Reply(RPL_LEVELS, ByteSeq(44, 0), 1);
-    EXPECT_EQ(fmMain->Conn.LinkIdleTicks, 0);
+    EXPECT_EQ(fmMain->Session().Conn().LinkIdleTicks, 0);
 }
 
 TEST_F(ReplyHandlerTest, StaleLinkErrorIsIgnored) {
-    fmMain->Conn.Online = 1;
-    fmMain->Conn.Linked = 1;
+    fmMain->Session().Conn().Online = 1;
+    fmMain->Session().Conn().Linked = 1;
     LinkMessage m;
     m.Msg = WM_LINK_ERROR;
     m.WParam = LINK_ERROR_NO_REPLY;
     m.Generation = 7; // no link of that generation is open
     fmMain->OnLinkErrorMessage(m);
-    EXPECT_TRUE(fmMain->Conn.Online);
-    EXPECT_TRUE(fmMain->Conn.Linked);
+    EXPECT_TRUE(fmMain->Session().Conn().Online);
+    EXPECT_TRUE(fmMain->Session().Conn().Linked);
     EXPECT_TRUE(presenter.modal.isEmpty());
 }
 
 TEST_F(ReplyHandlerTest, LinkButtonWhileLinkedDisconnectsLaterWithoutTheDialog) {
-    fmMain->Conn.Linked = 1;
+    fmMain->Session().Conn().Linked = 1;
     fmMain->rzbMenuLinkClick();
     EXPECT_TRUE(Active("tmDisconnect"));
     EXPECT_FALSE(fmMain->Find<LBmpButton>("rzbMenuLink")->isEnabled());

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         StopStartupSearch();
-        fmMain->Conn.DeviceAddress = 1;
+        fmMain->Session().Conn().DeviceAddress = 1;
         RecordCommands([this](const LCmd& c, bool force, bool framed) {
             sent.push_back({c.Address(), c.Code(), c.Payload(), force, framed});
         });

@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         StopStartupSearch();
-        fmMain->Conn.DeviceAddress = 1;
+        fmMain->Session().Conn().DeviceAddress = 1;
         FillTables();
         RecordCommands([this](const LCmd& c, bool force, bool) {
             sent.push_back({c.Code(), c.Payload(), force});

@@ -98,13 +98,13 @@ TEST_F(InterruptedEq, ADragHeldWhenTheLinkBreaksEndsAndNothingMovesLater) {
         ASSERT_TRUE(WaitFor([] { return fmNetwork->btnOK->isEnabled(); }));
         fmNetwork->btnOK->Click();
         EXPECT_TRUE(WaitFor([] {
-            return fmMain->Conn.Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
+            return fmMain->Session().Conn().Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
                    !fmNetwork->isVisible();
         }));
     });
     server.DropClients();
     ASSERT_TRUE(WaitFor([&] { return presenter.modal.contains("fmNetwork") && presenter.depth == 0; }));
-    ASSERT_TRUE(fmMain->Conn.Linked);
+    ASSERT_TRUE(fmMain->Session().Conn().Linked);
     Settle();
     unit.ClearReceived();
 

@@ -19,8 +19,8 @@ TEST_F(MainWindowTest, StartState) {
     EXPECT_EQ(fmMain->Hint, "QAV KQS-5300 Karaoke Editor");
     EXPECT_TRUE(fmMain->ShowMainForm);
     EXPECT_EQ(fmMain->CurrentPage, 8);
-    EXPECT_EQ(fmMain->Conn.LinkIdleLimit, 5);
-    EXPECT_EQ(fmMain->Conn.DeviceAddress, 0);
+    EXPECT_EQ(fmMain->Session().Conn().LinkIdleLimit, 5);
+    EXPECT_EQ(fmMain->Session().Conn().DeviceAddress, 0);
     EXPECT_EQ(fmMain->FSelectedHandle, -1);
     EXPECT_EQ(fmMain->FLastHandle, -1);
     EXPECT_EQ(fmMain->Strips.MicABMode, 2);
@@ -28,7 +28,7 @@ TEST_F(MainWindowTest, StartState) {
     EXPECT_EQ(fmMain->Strips.ShowMicBCurve, 0);
     EXPECT_EQ(fmMain->SuppressSend, 0);
     EXPECT_EQ(fmMain->ExitConfirmed, 0);
-    EXPECT_EQ(fmMain->Conn.Online, 0);
+    EXPECT_EQ(fmMain->Session().Conn().Online, 0);
     EXPECT_EQ(fmMain->Language, "ChineseGB");
     EXPECT_TRUE(fmMain->Find<LMenuItem>("ChineseSimplified")->Checked());
     EXPECT_FALSE(fmMain->Find<LMenuItem>("English")->Checked());
@@ -133,18 +133,16 @@ TEST_F(MainWindowTest, ConfirmedExitClosesOnceWithoutAskingAgain) {
     EXPECT_TRUE(presenter.modeless.isEmpty()); // not shown again on the confirmed close
     EXPECT_FALSE(fmMain->isVisible());
     EXPECT_EQ(terminated, 1);
-    EXPECT_EQ(fmMain->CommProc, nullptr);
-    EXPECT_EQ(fmMain->UsbProc, nullptr);
-    EXPECT_EQ(fmMain->NetProc, nullptr);
+    EXPECT_FALSE(fmMain->Session().HasOpenLink());
 }
 
 TEST_F(MainWindowTest, FactoryDefaultNeedsAUnit) {
     fmMain->Find<LMenuItem>("FactoryDefault")->Click(); // hidden items still run by code
     EXPECT_EQ(presenter.modal, QStringList{"fmInformation"});
     EXPECT_EQ(fmInformation->lbMessage->Caption(), "请先连接机台 !!");
-    EXPECT_EQ(fmMain->Xfer.TransferState, 0);
+    EXPECT_EQ(fmMain->Transfers().State(), 0);
 
-    fmMain->Conn.Online = 1;
+    fmMain->Session().Conn().Online = 1;
     presenter.onModal = [](QWidget* w) {
         if (w == fmFactory) {
             fmFactory->show();
@@ -156,15 +154,15 @@ TEST_F(MainWindowTest, FactoryDefaultNeedsAUnit) {
     EXPECT_EQ(presenter.modal.back(), "fmFactory");
     EXPECT_EQ(fmFactory->windowTitle(), "讯息");
     EXPECT_EQ(fmFactory->lbMessage->Caption(), "确定要恢复机器出厂设置?");
-    EXPECT_EQ(fmMain->Xfer.TransferState, 3);
-    EXPECT_EQ(fmMain->Conn.LinkIdleLimit, 15);
+    EXPECT_EQ(fmMain->Transfers().State(), 3);
+    EXPECT_EQ(fmMain->Session().Conn().LinkIdleLimit, 15);
 }
 
 TEST_F(MainWindowTest, FactoryOkAfterTheUnitWentAwaySendsNothing) {
-    fmMain->Xfer.TransferState = 0;
+    ASSERT_EQ(fmMain->Transfers().State(), 0);
     fmFactory->show();
     fmFactory->btnOK->Click(); // Online is 0 by now
-    EXPECT_EQ(fmMain->Xfer.TransferState, 0);
+    EXPECT_EQ(fmMain->Transfers().State(), 0);
     EXPECT_EQ(presenter.modal, QStringList{"fmInformation"});
     EXPECT_EQ(fmInformation->lbMessage->Caption(), "请先连接机台 !!");
     fmFactory->show();
@@ -174,7 +172,7 @@ TEST_F(MainWindowTest, FactoryOkAfterTheUnitWentAwaySendsNothing) {
 
 TEST_F(MainWindowTest, StartTimerRunsTheLinkButtonWhileNoUnitIsOnline) {
     // No network candidate and no ports: the search may reach nothing.
-    fmMain->Conn.UnitIp = 0;
+    fmMain->Session().Conn().UnitIp = 0;
     fmNetwork->Host.ListPorts = [] { return std::vector<SerialPortEntry>{}; };
     fmMain->tmStartConnectTimer();
     EXPECT_FALSE(fmMain->Find<QTimer>("tmStartConnect")->isActive());
@@ -184,7 +182,7 @@ TEST_F(MainWindowTest, StartTimerRunsTheLinkButtonWhileNoUnitIsOnline) {
     fmMain->OnStartConnect = [&] { ++asked; };
     fmMain->tmStartConnectTimer();
     EXPECT_EQ(asked, 1);
-    fmMain->Conn.Online = 1;
+    fmMain->Session().Conn().Online = 1;
     fmMain->tmStartConnectTimer();
     EXPECT_EQ(asked, 1);
 }
@@ -226,15 +224,15 @@ TEST_F(MainWindowTest, NetworkDefaultsComeFromTheEnvironment) {
     const QByteArray saved = qgetenv("KQS_UNIT_ADDRESS");
     qputenv("KQS_UNIT_ADDRESS", "127.0.0.1:5555");
     CreateWindows();
-    EXPECT_EQ(fmMain->NetAddress, "127.0.0.1");
-    EXPECT_EQ(fmMain->NetPort, 5555);
-    EXPECT_EQ(fmMain->Conn.UnitIp, 0x7f000001u);
+    EXPECT_EQ(fmMain->Session().NetAddress, "127.0.0.1");
+    EXPECT_EQ(fmMain->Session().NetPort, 5555);
+    EXPECT_EQ(fmMain->Session().Conn().UnitIp, 0x7f000001u);
     DestroyWindows();
     qputenv("KQS_UNIT_ADDRESS", "not an address");
     CreateWindows();
-    EXPECT_EQ(fmMain->NetPort, 9761);
-    EXPECT_EQ(fmMain->NetAddress, FactoryUnitAddress);
-    EXPECT_EQ(fmMain->Conn.UnitIp >> 24,
+    EXPECT_EQ(fmMain->Session().NetPort, 9761);
+    EXPECT_EQ(fmMain->Session().NetAddress, FactoryUnitAddress);
+    EXPECT_EQ(fmMain->Session().Conn().UnitIp >> 24,
               QString(FactoryUnitAddress).section('.', 0, 0).toUInt()); // first octet on top
     if (saved.isNull())
         qunsetenv("KQS_UNIT_ADDRESS");

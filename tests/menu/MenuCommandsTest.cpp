@@ -75,9 +75,9 @@ TEST_F(MenuCommandsTest, HiddenItemsStayHidden) {
 
 TEST_F(MenuCommandsTest, ConnectItemSearchesOrDisconnects) {
     // The search may find only what the test offers: nothing.
-    fmMain->Conn.UnitIp = 0;
-    fmMain->NetAddress = "127.0.0.1";
-    fmMain->NetPort = 9;
+    fmMain->Session().Conn().UnitIp = 0;
+    fmMain->Session().NetAddress = "127.0.0.1";
+    fmMain->Session().NetPort = 9;
     fmNetwork->Host.ListPorts = [] { return std::vector<SerialPortEntry>{}; };
     fmNetwork->Host.HasHidDevice = [] { return false; };
     Choose("Connect");
@@ -86,12 +86,12 @@ TEST_F(MenuCommandsTest, ConnectItemSearchesOrDisconnects) {
     fmNetwork->hide();
 
     presenter.modal.clear();
-    fmMain->Conn.Linked = 1;
+    fmMain->Session().Conn().Linked = 1;
     Choose("Connect");
     EXPECT_TRUE(presenter.modal.isEmpty());
     EXPECT_TRUE(fmMain->Find<QTimer>("tmDisconnect")->isActive());
     fmMain->Find<QTimer>("tmDisconnect")->stop();
-    fmMain->Conn.Linked = 0;
+    fmMain->Session().Conn().Linked = 0;
 }
 
 TEST_F(MenuCommandsTest, FactoryDefaultNeedsAConnection) {
@@ -108,11 +108,11 @@ TEST_F(MenuCommandsTest, FactoryDefaultNeedsAConnection) {
         EXPECT_EQ(fmInformation->lbMessage->Caption(), QString::fromUtf8(c.text));
     }
     EXPECT_TRUE(sent.empty());
-    EXPECT_EQ(fmMain->Xfer.TransferState, 0);
+    EXPECT_EQ(fmMain->Transfers().State(), 0);
 
     // Online: the question first; its OK starts the reset.
-    fmMain->Conn.Online = 1;
-    fmMain->Conn.DeviceAddress = 1;
+    fmMain->Session().Conn().Online = 1;
+    fmMain->Session().Conn().DeviceAddress = 1;
     presenter.modal.clear();
     presenter.onModal = [](QWidget* w) {
         if (w == fmFactory)
@@ -121,13 +121,13 @@ TEST_F(MenuCommandsTest, FactoryDefaultNeedsAConnection) {
     };
     Choose("FactoryDefault");
     EXPECT_EQ(presenter.modal, QStringList{"fmFactory"});
-    EXPECT_EQ(fmMain->Xfer.TransferState, 3);
-    EXPECT_EQ(fmMain->Conn.LinkIdleLimit, 15);
+    EXPECT_EQ(fmMain->Transfers().State(), 3);
+    EXPECT_EQ(fmMain->Session().Conn().LinkIdleLimit, 15);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].code, 35);
     EXPECT_TRUE(sent[0].force);
     EXPECT_TRUE(sent[0].framed);
-    fmMain->Conn.Online = 0;
+    fmMain->Session().Conn().Online = 0;
 }
 
 TEST_F(MenuCommandsTest, EffectPresetsLoadSendAndRefillTheEffectSection) {
@@ -190,7 +190,7 @@ TEST_F(MenuCommandsTest, PresetBarButtonsOpenTheirLists) {
 
 TEST_F(MenuCommandsTest, WorkingStatusChecksOneItemRelabelsAndSends) {
     Choose("English");
-    fmMain->Conn.DeviceAddress = 1;
+    fmMain->Session().Conn().DeviceAddress = 1;
     struct Case {
         const char* item;
         int status;
@@ -252,10 +252,10 @@ TEST_F(MenuCommandsTest, FileMenuSavesAndOpensPresetFiles) {
     EXPECT_TRUE(files.messages.isEmpty());
 
     // Online the progress window waits for the unit.
-    fmMain->Conn.Online = 1;
+    fmMain->Session().Conn().Online = 1;
     Choose("Open");
     EXPECT_EQ(presenter.modal, QStringList{"fmProcess"});
-    fmMain->Conn.Online = 0;
+    fmMain->Session().Conn().Online = 0;
 
     // A file that is not a preset file changes nothing and says so.
     QFile bad(dir.filePath("bad.prs"));

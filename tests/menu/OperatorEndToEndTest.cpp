@@ -60,7 +60,7 @@ protected:
         qunsetenv("KQS_UNIT_ADDRESS");
         fmMain->Terminate = [this] { ++terminated; };
         // No USB unit and no serial port here: the search finds the network unit.
-        fmMain->SetHidController(std::make_unique<LHidController>(std::make_shared<MemoryHidBackend>()));
+        fmMain->Session().SetHidController(std::make_unique<LHidController>(std::make_shared<MemoryHidBackend>()));
         fmNetwork->Host.ListPorts = [] { return std::vector<SerialPortEntry>{}; };
         fmMain->Find<QTimer>("tmStartConnect")->stop();
         fmMain->SetTransferFilePresenter(&files);
@@ -90,8 +90,8 @@ protected:
     }
     static ByteSeq Part(const SimBytes& s) { return ByteSeq(s.begin() + 1, s.begin() + 1568); }
     bool Settled() {
-        return fmMain->Conn.Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
-               !fmProcess->isVisible() && fmMain->Xfer.TransferState == 0;
+        return fmMain->Session().Conn().Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
+               !fmProcess->isVisible() && fmMain->Transfers().State() == 0;
     }
 
     OpenWindows presenter;
@@ -106,8 +106,8 @@ TEST_F(OperatorEndToEnd, ConnectRecallSwitchLanguageSaveLoadExit) {
     unit.StoreSlot(2, Ballad(), "Ballad ");
     fmMain->show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(fmMain->NetAddress, "127.0.0.1");
-    EXPECT_EQ(fmMain->NetPort, server.Port());
+    EXPECT_EQ(fmMain->Session().NetAddress, "127.0.0.1");
+    EXPECT_EQ(fmMain->Session().NetPort, server.Port());
     EXPECT_EQ(Caption("rzbMenuLink"), "未连机");
 
     // Connect from the menu: the connect dialog finds the unit and the whole
@@ -115,7 +115,7 @@ TEST_F(OperatorEndToEnd, ConnectRecallSwitchLanguageSaveLoadExit) {
     Choose("Connect");
     EXPECT_TRUE(presenter.modal.contains("fmNetwork"));
     ASSERT_TRUE(WaitFor([&] { return Settled(); })) << "no connection";
-    ASSERT_TRUE(fmMain->NetProc != nullptr);
+    ASSERT_EQ(fmMain->Session().OpenLinkKind(), LinkKind::Network);
     EXPECT_EQ(ModelImage(), Part(unit.Image()));
     EXPECT_EQ(Caption("Connect"), "断开机器");
     EXPECT_EQ(Caption("rzbMenuLink"), "已连机");
@@ -173,6 +173,6 @@ TEST_F(OperatorEndToEnd, ConnectRecallSwitchLanguageSaveLoadExit) {
     fmExit->btnOKClick();
     EXPECT_EQ(fmMain->ExitConfirmed, 1);
     EXPECT_FALSE(fmMain->isVisible());
-    EXPECT_EQ(fmMain->NetProc, nullptr);
+    EXPECT_NE(fmMain->Session().OpenLinkKind(), LinkKind::Network);
     EXPECT_EQ(terminated, 1);
 }

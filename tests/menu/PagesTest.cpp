@@ -236,34 +236,34 @@ TEST_F(PagesTest, BandTableBoxesScrollByTheWheel24PixelsAtATime) {
 }
 
 TEST_F(PagesTest, ASwitchGivesTheSerialLinkOneResendAndAFreshWatch) {
-    LCommProc comm(fmMain->Bridge());
-    fmMain->CommProc = &comm;
-    fmMain->Conn.LinkIdleTicks = 3;
+    LCommProc comm(fmMain->Session().Bridge());
+    fmMain->Session().LendLink(comm);
+    fmMain->Session().Conn().LinkIdleTicks = 3;
     Click("rzbMenuGain"); // the page shown: nothing
     EXPECT_EQ(comm.ResendCredits(), 0u);
-    EXPECT_EQ(fmMain->Conn.LinkIdleTicks, 3);
+    EXPECT_EQ(fmMain->Session().Conn().LinkIdleTicks, 3);
     Click("rzbMenuOut4");
     EXPECT_EQ(comm.ResendCredits(), 1u);
-    EXPECT_EQ(fmMain->Conn.LinkIdleTicks, 0);
+    EXPECT_EQ(fmMain->Session().Conn().LinkIdleTicks, 0);
     // The working status and the factory reset wait long for the unit.
-    fmMain->Conn.Online = 1;
+    fmMain->Session().Conn().Online = 1;
     fmMain->Find<LMenuItem>("U01")->Click();
     EXPECT_EQ(comm.ReplyTimeout(), 10000u);
     comm.SetTimeout(300);
     fmMain->StartFactoryReset();
     EXPECT_EQ(comm.ReplyTimeout(), 10000u);
-    EXPECT_EQ(fmMain->Xfer.TransferState, 3);
-    fmMain->CommProc = nullptr;
-    fmMain->Conn.Online = 0;
+    EXPECT_EQ(fmMain->Transfers().State(), 3);
+    fmMain->Session().ForgetLink();
+    fmMain->Session().Conn().Online = 0;
 }
 
 TEST_F(PagesTest, AResizeGivesTheSerialLinkOneResendAndAFreshWatch) {
-    LCommProc comm(fmMain->Bridge());
-    fmMain->CommProc = &comm;
-    fmMain->Conn.LinkIdleTicks = 3;
+    LCommProc comm(fmMain->Session().Bridge());
+    fmMain->Session().LendLink(comm);
+    fmMain->Session().Conn().LinkIdleTicks = 3;
     fmMain->FormResize(1218, 762);
     EXPECT_EQ(comm.ResendCredits(), 1u);
-    EXPECT_EQ(fmMain->Conn.LinkIdleTicks, 0);
-    fmMain->CommProc = nullptr;
+    EXPECT_EQ(fmMain->Session().Conn().LinkIdleTicks, 0);
+    fmMain->Session().ForgetLink();
     fmMain->FormResize(1118, 712);
 }

@@ -453,11 +453,11 @@ TEST_F(MainTextsTest, StateTextsFollowTheirStates) {
     image.SetMicLink(1);
 
     // Linked: the connect item and the link button say so.
-    fmMain->Conn.Linked = 1;
+    fmMain->Session().Conn().Linked = 1;
     fmMain->ApplyLanguage();
     EXPECT_EQ(Caption("Connect"), fmMain->GetSidText("SID_DISCONNECT"));
     EXPECT_EQ(Caption("rzbMenuLink"), fmMain->GetSidText("SID_LINK"));
-    fmMain->Conn.Linked = 0;
+    fmMain->Session().Conn().Linked = 0;
 
     // Every working status, known or not, follows the language.
     image.SetWorkStatus(1);

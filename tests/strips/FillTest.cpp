@@ -242,8 +242,8 @@ TEST_F(StripsTest, TheHeartbeatGoesOutBetweenMicAsGateAndMicB) {
     SetWord(In(0, 212), 1);
     SetWord(In(1, 228), 1);
     bool gateA = false, invB = true;
-    auto record = M().OnSendCommand;
-    M().OnSendCommand = [&](const LCmd& cmd, bool force, bool framed) {
+    auto record = M().Session().OnSendCommand;
+    M().Session().OnSendCommand = [&](const LCmd& cmd, bool force, bool framed) {
         gateA = Down("rzbGateInA");
         invB = Down("rzbInvInB");
         record(cmd, force, framed);

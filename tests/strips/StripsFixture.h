@@ -50,7 +50,7 @@ protected:
         MainWindowFixture::SetUp();
         StopStartupSearch();
         M().Language = "English";
-        M().Conn.DeviceAddress = 1;
+        M().Session().Conn().DeviceAddress = 1;
         RecordCommands([this](const LCmd& cmd, bool force, bool) {
             SentFrame f;
             f.code = cmd.Code();

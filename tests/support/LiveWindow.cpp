@@ -32,18 +32,18 @@ void LiveWindowTest::TearDown() {
 }
 
 bool ConnectOverLoopback(SimTcpServer& to, int ms) {
-    fmMain->Conn.UnitIp = 0x7F000001;
-    fmMain->NetAddress = "127.0.0.1";
-    fmMain->NetPort = to.Port();
-    fmMain->Conn.AutoIp = false;
-    fmMain->Conn.DeviceAddress = 1;
+    fmMain->Session().Conn().UnitIp = 0x7F000001;
+    fmMain->Session().NetAddress = "127.0.0.1";
+    fmMain->Session().NetPort = to.Port();
+    fmMain->Session().Conn().AutoIp = false;
+    fmMain->Session().Conn().DeviceAddress = 1;
     fmMain->ActivateNetLink();
-    if (!WaitFor([] { return fmMain->ClientSocket->Connected(); }))
+    if (!WaitFor([] { return fmMain->Session().Socket()->Connected(); }))
         return false;
     fmMain->ConnectNet();
     return WaitFor(
         [] {
-            return fmMain->Conn.Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
+            return fmMain->Session().Conn().Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
                    !fmProcess->isVisible();
         },
         ms);
@@ -51,7 +51,7 @@ bool ConnectOverLoopback(SimTcpServer& to, int ms) {
 
 namespace {
 bool Filled() {
-    return fmMain->Conn.Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
+    return fmMain->Session().Conn().Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
            !fmProcess->isVisible() && !(fmNetwork && fmNetwork->isVisible());
 }
 } // namespace
@@ -59,17 +59,17 @@ bool Filled() {
 bool LiveWindowTest::ConnectSerial() {
     if (!pty.IsOpen() && !pty.Open())
         return false;
-    fmMain->Conn.DeviceAddress = 1;
+    fmMain->Session().Conn().DeviceAddress = 1;
     fmMain->SetComPortName("ttySIM0", pty.SlavePath());
     fmMain->ConnectCom();
     return WaitFor(Filled);
 }
 
 bool LiveWindowTest::SearchAgain() {
-    fmMain->Conn.UnitIp = 0x7F000001;
-    fmMain->NetAddress = "127.0.0.1";
-    fmMain->NetPort = server.Port();
-    fmMain->Conn.AutoIp = false;
+    fmMain->Session().Conn().UnitIp = 0x7F000001;
+    fmMain->Session().NetAddress = "127.0.0.1";
+    fmMain->Session().NetPort = server.Port();
+    fmMain->Session().Conn().AutoIp = false;
     if (!WaitFor([] { return fmNetwork->btnOK->isEnabled(); }))
         return false;
     fmNetwork->btnOK->Click();

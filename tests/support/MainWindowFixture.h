@@ -46,7 +46,7 @@ protected:
     }
     // Every command the send routine is handed goes to record.
     static void RecordCommands(std::function<void(const LCmd& cmd, bool force, bool framed)> record) {
-        fmMain->OnSendCommand = std::move(record);
+        fmMain->Session().OnSendCommand = std::move(record);
     }
 
     Presenter presenter;

@@ -12,11 +12,16 @@
 #include <string>
 #include <vector>
 
+// The chain with a way into a state its command never reached.
+struct TestChain : LTransferChain {
+    using LTransferChain::EnterState;
+    using LTransferChain::LTransferChain;
+};
+
 struct ChainHost : ITransferHost {
     SimUnit unit;
     LUnitControl model;
-    int transferState = 0;
-    LTransferChain chain{*this, transferState};
+    TestChain chain{*this};
 
     bool online = true;
     bool mainEnabled = true;

@@ -139,7 +139,7 @@ TEST_P(FaultTable, EndsInAKnownState) {
     case Action::Read:
         break;
     case Action::Wait:
-        EXPECT_TRUE(WaitFor([] { return !fmMain->Conn.Linked; }, 20000));
+        EXPECT_TRUE(WaitFor([] { return !fmMain->Session().Conn().Linked; }, 20000));
         break;
     case Action::Store:
         fmStorePreset->show();
@@ -153,13 +153,13 @@ TEST_P(FaultTable, EndsInAKnownState) {
         fmMain->UploadClick(nullptr);
         EXPECT_FALSE(QFile::exists(files.save));
         EXPECT_EQ(ModelImage(), before);
-        EXPECT_TRUE(WaitFor([] { return !fmMain->NetProc; }, 5000));
+        EXPECT_TRUE(WaitFor([] { return fmMain->Session().OpenLinkKind() != LinkKind::Network; }, 5000));
         break;
     case Action::Download:
         files.open = dir.filePath("in.unt");
         ASSERT_TRUE(WriteOnePresetUnitFile(files.open));
         fmMain->DownloadClick(nullptr);
-        EXPECT_TRUE(WaitFor([] { return !fmMain->NetProc; }, 5000));
+        EXPECT_TRUE(WaitFor([] { return fmMain->Session().OpenLinkKind() != LinkKind::Network; }, 5000));
         break;
     case Action::Lock:
         // The operator types and confirms inside the dialog's own loop.
@@ -170,19 +170,19 @@ TEST_P(FaultTable, EndsInAKnownState) {
             WaitFor([] { return !fmLockSetup->isVisible(); }, 10000);
         });
         fmMain->LockSetupClick();
-        EXPECT_TRUE(WaitFor([] { return !fmMain->NetProc; }, 10000));
+        EXPECT_TRUE(WaitFor([] { return fmMain->Session().OpenLinkKind() != LinkKind::Network; }, 10000));
         break;
     }
     const QString shown =
         presenter.modal.contains("fmInformation") ? fmInformation->lbMessage->Caption() : "";
     EXPECT_EQ(shown, row.message ? fmMain->GetSidText(row.message) : QString());
-    EXPECT_EQ(bool(fmMain->Conn.Linked), row.stillLinked);
+    EXPECT_EQ(bool(fmMain->Session().Conn().Linked), row.stillLinked);
     // The window is given back: nothing modal is left up, the window takes input.
     EXPECT_FALSE(fmProcess->isVisible());
     EXPECT_TRUE(fmMain->isEnabled());
     EXPECT_FALSE(fmLockSetup->isVisible());
     if (!row.stillLinked) {
-        EXPECT_FALSE(fmMain->NetProc);
+        EXPECT_NE(fmMain->Session().OpenLinkKind(), LinkKind::Network);
     }
     row.check(unit);
 }

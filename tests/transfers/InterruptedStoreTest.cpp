@@ -58,7 +58,7 @@ TEST_F(InterruptedStore, ALinkLostMidStoreIsPutBackBeforeTheNextConnection) {
 
     EXPECT_EQ(depthSeen, 2) << "the connect dialog opened inside the progress window";
     EXPECT_TRUE(putBackFirst);
-    ASSERT_TRUE(fmMain->Conn.Linked);
+    ASSERT_TRUE(fmMain->Session().Conn().Linked);
     Settle();
     // What the new connection read stays: the window, the model and the unit agree.
     EXPECT_FALSE(unit.IsStored(2));

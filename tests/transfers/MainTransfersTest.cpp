@@ -19,8 +19,8 @@ protected:
         // The start-up search would send its own frames into the record.
         if (auto* t = fmMain->Find<QTimer>("tmStartConnect"))
             t->stop();
-        fmMain->Conn.DeviceAddress = 1;
-        fmMain->OnSendCommand = [this](const LCmd& c, bool force, bool) {
+        fmMain->Session().Conn().DeviceAddress = 1;
+        fmMain->Session().OnSendCommand = [this](const LCmd& c, bool force, bool) {
             sent.push_back(c);
             forced.push_back(force);
         };
@@ -49,16 +49,16 @@ TEST_F(MainTransfers, WorkingStatusFromTheMenu) {
         EXPECT_EQ(sent[0].Code(), MCS_WORK_STATUS);
         EXPECT_EQ(sent[0].Payload(), (ByteSeq{std::uint8_t(c.value)}));
         EXPECT_TRUE(forced[0]);
-        EXPECT_EQ(fmMain->Conn.LinkIdleLimit, 15);
+        EXPECT_EQ(fmMain->Session().Conn().LinkIdleLimit, 15);
         // Its acknowledgement only brings the idle limit back.
         fmMain->OnAckReply();
-        EXPECT_EQ(fmMain->Conn.LinkIdleLimit, 5);
+        EXPECT_EQ(fmMain->Session().Conn().LinkIdleLimit, 5);
         EXPECT_EQ(sent.size(), 1u);
     }
 }
 
 TEST_F(MainTransfers, UnitAddressGoesToTheUnitOnce) {
-    fmMain->Conn.UnitIp = 0x7F000001;
+    fmMain->Session().Conn().UnitIp = 0x7F000001;
     fmMain->SetUnitIp(0x7F000001);
     EXPECT_TRUE(sent.empty());
     fmMain->SetUnitIp(0x7F000102);
@@ -66,27 +66,27 @@ TEST_F(MainTransfers, UnitAddressGoesToTheUnitOnce) {
     EXPECT_EQ(sent[0].Address(), NetConfigAddress);
     EXPECT_EQ(sent[0].Code(), MCS_SET_IP);
     EXPECT_EQ(sent[0].Payload(), (ByteSeq{127, 0, 1, 2}));
-    EXPECT_EQ(fmMain->Conn.UnitIp, 0x7F000102u);
+    EXPECT_EQ(fmMain->Session().Conn().UnitIp, 0x7F000102u);
     // An address nobody can reach is never given to the unit.
     for (std::uint32_t bad : {0u, 0xFFFFFFFFu, 0xE0000001u, 0x00000005u}) {
         fmMain->SetUnitIp(bad);
-        EXPECT_EQ(fmMain->Conn.UnitIp, 0x7F000102u);
+        EXPECT_EQ(fmMain->Session().Conn().UnitIp, 0x7F000102u);
     }
     EXPECT_EQ(sent.size(), 1u);
 }
 
 TEST_F(MainTransfers, OfflineTransfersSayWhatIsMissing) {
-    fmMain->Conn.Online = 0;
+    fmMain->Session().Conn().Online = 0;
     fmMain->Find<LMenuItem>("Upload")->Click();
     EXPECT_EQ(presenter.modal, QStringList{"fmInformation"});
     EXPECT_EQ(fmInformation->lbMessage->Caption(), fmMain->GetSidText("SID_INFO_CON_FIRST"));
     presenter.modal.clear();
-    fmMain->Conn.Online = 1;
+    fmMain->Session().Conn().Online = 1;
     fmMain->Find<LMenuItem>("Upload")->Click();
     EXPECT_EQ(fmInformation->lbMessage->Caption(), fmMain->GetSidText("SID_INFO_NO_SAVE_EXIST"));
     EXPECT_TRUE(sent.empty());
     // Store and recall offline send nothing and change nothing.
-    fmMain->Conn.Online = 0;
+    fmMain->Session().Conn().Online = 0;
     EXPECT_FALSE(fmMain->StorePreset(0, "Name   "));
     fmMain->RecallPreset(3);
     EXPECT_TRUE(sent.empty());
@@ -105,18 +105,18 @@ TEST_F(MainTransfers, StoreAndRecallButtonsOpenTheirLists) {
 }
 
 TEST_F(MainTransfers, DisconnectMidStoreEndsItAndRenamesNothing) {
-    fmMain->Conn.Online = 1;
+    fmMain->Session().Conn().Online = 1;
     presenter.onModal = [&](QWidget* w) {
         if (w == fmProcess) {
             EXPECT_EQ(sent.size(), 1u);
-            EXPECT_EQ(fmMain->Xfer.TransferState, LTransferChain::StoreName);
+            EXPECT_EQ(fmMain->Transfers().State(), LTransferChain::StoreName);
             fmMain->TransfersLinkLost();
         }
         return 0;
     };
     EXPECT_FALSE(fmMain->StorePreset(2, "Lost   "));
     EXPECT_FALSE(fmMain->UnitControl->IsPresetSaved(2));
-    EXPECT_EQ(fmMain->Xfer.TransferState, 0);
+    EXPECT_EQ(fmMain->Transfers().State(), 0);
     EXPECT_NE(fmMain->Find<LLabel>("lbPstNum")->Caption(), "U03");
     EXPECT_TRUE(fmMain->isEnabled());
     // A late acknowledgement after the loss moves nothing.

@@ -130,7 +130,7 @@ TEST_F(Meters, InputButtonsFollowTheirBits) {
 
 TEST_F(Meters, KeyShiftIsShownNotSent) {
     int sent = 0;
-    fmMain->OnSendCommand = [&](const LCmd&, bool, bool) { ++sent; };
+    fmMain->Session().OnSendCommand = [&](const LCmd&, bool, bool) { ++sent; };
     const auto model = fmMain->UnitControl->GetKeyShift();
     const struct {
         int s;
@@ -161,9 +161,9 @@ TEST_F(Meters, MenuEntriesFollowTheStatusBytes) {
     // Over USB the network flag shows the entry and the reported address is taken once.
     WindowBridge bridge([](const LinkMessage&) {});
     LUsbProc usb(bridge, [](const std::uint8_t*, std::size_t) {});
-    fmMain->UsbProc = &usb;
+    fmMain->Session().LendLink(usb);
     // A taken address points the socket at it: only loopback here.
-    fmMain->NetPort = 1;
+    fmMain->Session().NetPort = 1;
     const struct {
         std::uint32_t reported;
         bool taken;
@@ -171,23 +171,23 @@ TEST_F(Meters, MenuEntriesFollowTheStatusBytes) {
                  {0xE0000001, false}, {0xF0000001, false}, {0x00010203, false}};
     for (const auto& c : cases) {
         fmMain->Meters.UsbIpApplied = false;
-        fmMain->Conn.UnitIp = 0;
+        fmMain->Session().Conn().UnitIp = 0;
         fmMain->Meters.ReportedUnitIp = c.reported;
         unit.SetNetFlag(1);
         fmMain->OnLevelReply(LevelPayload());
         EXPECT_TRUE(Menu("UnitIpAddrChange")->isVisible());
         EXPECT_TRUE(fmMain->Meters.UsbIpApplied);
-        EXPECT_EQ(fmMain->Conn.UnitIp, c.taken ? c.reported : 0u) << std::hex << c.reported;
+        EXPECT_EQ(fmMain->Session().Conn().UnitIp, c.taken ? c.reported : 0u) << std::hex << c.reported;
         // Only the first reply of the connection takes it.
         fmMain->Meters.ReportedUnitIp = 0x7F000009;
         fmMain->OnLevelReply(LevelPayload());
-        EXPECT_EQ(fmMain->Conn.UnitIp, c.taken ? c.reported : 0u);
+        EXPECT_EQ(fmMain->Session().Conn().UnitIp, c.taken ? c.reported : 0u);
     }
-    EXPECT_EQ(fmMain->NetAddress, "127.0.0.1");
+    EXPECT_EQ(fmMain->Session().NetAddress, "127.0.0.1");
     unit.SetNetFlag(0);
     fmMain->OnLevelReply(LevelPayload());
     EXPECT_FALSE(Menu("UnitIpAddrChange")->isVisible());
-    fmMain->UsbProc = nullptr;
+    fmMain->Session().ForgetLink();
 }
 
 TEST_F(Meters, ClearingPutsEverythingAtRest) {

@@ -48,7 +48,7 @@ TEST(TransferChain, StoreIntoFirstSlot) {
     EXPECT_EQ(h.progressPos, 2);
     EXPECT_TRUE(h.levelsOn);
     EXPECT_EQ(h.pollingStarts, 1);
-    EXPECT_EQ(h.transferState, 0);
+    EXPECT_EQ(h.chain.State(), 0);
     EXPECT_FALSE(h.chain.AwaitingAck());
 }
 
@@ -69,7 +69,7 @@ TEST(TransferChain, StoreCutOffByALostLinkPutsTheModelBack) {
     const std::string oldName(reinterpret_cast<const char*>(h.model.GetPresetName()), 7);
     // The link goes once the unit has taken the name, before the store command.
     h.beforeReply = [&](const LCmd& r) {
-        if (r.Code() == RPL_ACK && h.transferState == LTransferChain::StoreName) {
+        if (r.Code() == RPL_ACK && h.chain.State() == LTransferChain::StoreName) {
             h.outbox.clear();
             h.chain.LinkLost();
             return false;
@@ -85,7 +85,7 @@ TEST(TransferChain, StoreCutOffByALostLinkPutsTheModelBack) {
     EXPECT_EQ(h.presetLabel, 4);
     EXPECT_FALSE(h.progressVisible);
     EXPECT_TRUE(h.mainEnabled);
-    EXPECT_EQ(h.transferState, 0);
+    EXPECT_EQ(h.chain.State(), 0);
 }
 
 TEST(TransferChain, StrayAcknowledgementsMoveNothing) {
@@ -96,16 +96,16 @@ TEST(TransferChain, StrayAcknowledgementsMoveNothing) {
     EXPECT_TRUE(h.sent.empty());
 
     // The unlock prompt's state survives a stray acknowledgement.
-    h.transferState = LTransferChain::Locked;
+    h.chain.EnterState(LTransferChain::Locked);
     h.chain.OnAckReply();
-    EXPECT_EQ(h.transferState, LTransferChain::Locked);
+    EXPECT_EQ(h.chain.State(), LTransferChain::Locked);
     EXPECT_TRUE(h.sent.empty());
 
     // A state set without its command being sent is not continued either.
     for (int s : {1, 2, 3, 4, 5, 9, 10}) {
-        h.transferState = s;
+        h.chain.EnterState(s);
         h.chain.OnAckReply();
-        EXPECT_EQ(h.transferState, s);
+        EXPECT_EQ(h.chain.State(), s);
         EXPECT_TRUE(h.sent.empty()) << s;
     }
 }
@@ -115,7 +115,7 @@ TEST(TransferChain, SecondAcknowledgementEndsTheStoreAndAThirdDoesNothing) {
     h.onModal = [&] {
         h.chain.OnAckReply();
         EXPECT_EQ(h.SentCodes(), (Codes{MCS_PRESETNAME, MCS_STORE}));
-        EXPECT_EQ(h.transferState, LTransferChain::StoreSent);
+        EXPECT_EQ(h.chain.State(), LTransferChain::StoreSent);
         EXPECT_EQ(h.progressPos, 1);
         EXPECT_EQ(h.idleLimit, 15);
         EXPECT_TRUE(h.progressVisible);
@@ -126,7 +126,7 @@ TEST(TransferChain, SecondAcknowledgementEndsTheStoreAndAThirdDoesNothing) {
         h.chain.OnAckReply();
         EXPECT_EQ(h.sent.size(), n);
         EXPECT_EQ(h.pollingStarts, polls);
-        EXPECT_EQ(h.transferState, 0);
+        EXPECT_EQ(h.chain.State(), 0);
     };
     EXPECT_TRUE(h.chain.StorePreset(5, Name("Twice  ")));
     EXPECT_EQ(h.sent[1].Payload(), (ByteSeq{6}));
@@ -283,7 +283,7 @@ TEST(TransferChain, ShortRepliesEndTheChainWithAMessage) {
         h.chain.UploadUnit();
         EXPECT_FALSE(h.progressVisible) << int(c.code);
         EXPECT_EQ(h.unitFileWrites, 0);
-        EXPECT_EQ(h.transferState, 0);
+        EXPECT_EQ(h.chain.State(), 0);
         EXPECT_EQ(h.messages, (std::vector<std::string>{"SID_LINK_BROKEN"}));
         // The message says the link is broken: the window must not stay connected.
         EXPECT_EQ(h.disconnects, 1);

@@ -62,7 +62,7 @@ TEST_F(UnitEndToEnd, StoreToU01AndRecallIt) {
     EXPECT_FALSE(fmProcess->isVisible());
     EXPECT_FALSE(fmStorePreset->isVisible());
     EXPECT_TRUE(fmMain->Find<QTimer>("tmInLevelDet")->isActive());
-    EXPECT_EQ(fmMain->Xfer.TransferState, 0);
+    EXPECT_EQ(fmMain->Transfers().State(), 0);
 
     // The unit's settings move on; recalling U01 brings the stored ones back.
     const SimBytes stored = unit.SlotStream(0);
@@ -119,7 +119,7 @@ TEST_F(UnitEndToEnd, UploadIntoAUnitFileAndDownloadIntoAnEmptyUnit) {
     fmMain->DownloadClick(nullptr);
     EXPECT_FALSE(fmMain->isEnabled());
     EXPECT_TRUE(fmProcess->isVisible());
-    ASSERT_TRUE(WaitFor([&] { return empty.CountReceived(MCS_MCU_RESET) == 1 && !fmMain->NetProc; }));
+    ASSERT_TRUE(WaitFor([&] { return empty.CountReceived(MCS_MCU_RESET) == 1 && fmMain->Session().OpenLinkKind() != LinkKind::Network; }));
     for (int s = 0; s < 16; ++s) {
         ASSERT_EQ(empty.IsStored(s), s == 1 || s == 6 || s == 15) << s;
         if (!empty.IsStored(s))
@@ -155,7 +155,7 @@ TEST_F(UnitEndToEnd, FactoryResetReadsTheUnitAgain) {
     EXPECT_EQ(fmRecallPreset->PresetName(4), "       ");
     EXPECT_EQ(ModelImage(), Part(unit.Image()));
     EXPECT_EQ(ModelImage(), Part(SimUnit::DefaultImage()));
-    EXPECT_EQ(fmMain->Xfer.TransferState, 0);
+    EXPECT_EQ(fmMain->Transfers().State(), 0);
 }
 
 TEST_F(UnitEndToEnd, LevelRepliesMoveTheMeters) {
@@ -202,7 +202,7 @@ TEST_F(UnitEndToEnd, ALostLinkMidTransferGivesTheWindowBack) {
     fmMain->Disconnect();
     EXPECT_TRUE(fmMain->isEnabled());
     EXPECT_FALSE(fmProcess->isVisible());
-    EXPECT_EQ(fmMain->Xfer.TransferState, 0);
+    EXPECT_EQ(fmMain->Transfers().State(), 0);
 }
 
 // A unit whose settings are out of every range (damaged, or a newer
@@ -231,7 +231,7 @@ TEST_F(UnitEndToEnd, AnOutOfRangeImageIsKeptByteForByteAndSavedAsTheUnitHoldsIt)
     fmRecallPreset->show();
     fmRecallPreset->vledPresetNameSelectCell(1);
     fmStoreName->btnOKClick();
-    ASSERT_TRUE(WaitFor([] { return !fmProcess->isVisible() && fmMain->Xfer.TransferState == 0; }));
+    ASSERT_TRUE(WaitFor([] { return !fmProcess->isVisible() && fmMain->Transfers().State() == 0; }));
     EXPECT_EQ(unit.CurrentPreset(), 1);
     EXPECT_NE(Part(unit.Image()), Part(damaged));
     EXPECT_EQ(ModelImage(), Part(unit.Image()));

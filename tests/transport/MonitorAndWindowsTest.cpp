@@ -3,7 +3,7 @@
 #include "dialogs/TfmAbout.h"
 #include "dialogs/TfmInformation.h"
 #include "dialogs/TfmProcess.h"
-#include "main/TrafficLine.h"
+#include "session/TrafficLine.h"
 #include "platform/Controls.h"
 #include "protocol/Commands.h"
 
@@ -39,7 +39,7 @@ TEST(TrafficLine, TagsBytesAndMaskedPasswords) {
 }
 
 TEST_F(TransportTest, MonitorTakesLinesOnlyWhileShownAndKeepsThemUntilCleared) {
-    fmMain->LogComWrite(Bytes{1}.data(), 1);
+    fmMain->Session().LogComWrite(Bytes{1}.data(), 1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(MonitorLines().isEmpty());
 
@@ -47,10 +47,10 @@ TEST_F(TransportTest, MonitorTakesLinesOnlyWhileShownAndKeepsThemUntilCleared) {
     // Lines from a worker thread reach the list on the main thread, in order.
     std::thread worker([] {
         for (std::uint8_t i = 0; i < 10; ++i)
-            fmMain->LogComWrite(&i, 1);
+            fmMain->Session().LogComWrite(&i, 1);
     });
     worker.join();
-    fmMain->LogComRead(Bytes{0xFE}.data(), 1);
+    fmMain->Session().LogComRead(Bytes{0xFE}.data(), 1);
     ASSERT_TRUE(WaitFor([&] { return MonitorLines().size() == 11; }));
     EXPECT_EQ(MonitorLines().first(), "COM W 00 ");
     EXPECT_EQ(MonitorLines()[9], "COM W 09 ");
@@ -58,7 +58,7 @@ TEST_F(TransportTest, MonitorTakesLinesOnlyWhileShownAndKeepsThemUntilCleared) {
     EXPECT_EQ(fmHidData->hbHidData->currentRow(), fmHidData->hbHidData->count() - 1);
 
     fmHidData->hide();
-    fmMain->LogComWrite(Bytes{2}.data(), 1);
+    fmMain->Session().LogComWrite(Bytes{2}.data(), 1);
     PumpFor(10ms);
     EXPECT_EQ(MonitorLines().size(), 11) << "hidden: nothing added, nothing lost";
     fmHidData->bnClear->click();

@@ -10,20 +10,20 @@ class NetGlueTest : public TransportTest {
 protected:
     void SetUp() override {
         TransportTest::SetUp();
-        fmMain->NetAddress = "127.0.0.1";
-        fmMain->NetPort = server.Port();
-        fmMain->Conn.AutoIp = false;
+        fmMain->Session().NetAddress = "127.0.0.1";
+        fmMain->Session().NetPort = server.Port();
+        fmMain->Session().Conn().AutoIp = false;
         fmMain->ActivateNetLink();
-        ASSERT_TRUE(WaitFor([&] { return fmMain->ClientSocket->Connected() && server.Peer; }));
+        ASSERT_TRUE(WaitFor([&] { return fmMain->Session().Socket()->Connected() && server.Peer; }));
         net = std::make_unique<LNetProc>(
-            fmMain->Bridge(), [](const std::uint8_t* p, std::size_t n) { fmMain->WriteNetFrame(p, n); }, 1);
+            fmMain->Session().Bridge(), [](const std::uint8_t* p, std::size_t n) { fmMain->Session().WriteNetFrame(p, n); }, 1);
         ASSERT_TRUE(net->Open());
-        fmMain->NetProc = net.get();
+        fmMain->Session().LendLink(*net);
         fmHidData->show();
     }
     void TearDown() override {
         CloseLinks();
-        fmMain->ClientSocket->SetActive(false);
+        fmMain->Session().Socket()->SetActive(false);
         TransportTest::TearDown();
     }
     LoopbackServer server;
@@ -103,7 +103,7 @@ TEST_F(NetGlueTest, AReadLinesUpItsFirstFrameAndHandsOverEverything) {
 TEST_F(NetGlueTest, TheLastCommandBeforeTheCloseStillGoesOut) {
     fmMain->SendCommand(LCmd(1, 17), true, true);
     CloseLinks(); // the worker writes what it was given before it stops
-    fmMain->ClientSocket->SetActive(false);
+    fmMain->Session().Socket()->SetActive(false);
     ASSERT_TRUE(WaitFor([&] { return server.PeerClosed; }));
     PumpFor(20ms);
     ASSERT_EQ(server.Received.size(), 9u);

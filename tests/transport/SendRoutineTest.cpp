@@ -29,7 +29,7 @@ struct Wire {
 };
 } // namespace
 
-TEST_F(TransportTest, SendRoutineTakesTheFirstOpenLinkAndDropsWithNone) {
+TEST_F(TransportTest, SendRoutineTakesTheOpenLinkAndDropsWithNone) {
     struct Case {
         const char* name;
         bool openUsb, openNet;
@@ -39,19 +39,19 @@ TEST_F(TransportTest, SendRoutineTakesTheFirstOpenLinkAndDropsWithNone) {
         {"none", false, false, 0, 0},
         {"usb only", true, false, 1, 0},
         {"net only", false, true, 0, 1},
-        {"both: usb first", true, true, 1, 0},
+        {"a second link takes the first one's place", true, true, 0, 1},
     };
     for (const auto& c : cases) {
         Wire usbWire, netWire;
         if (c.openUsb) {
-            usb = std::make_unique<LUsbProc>(fmMain->Bridge(), usbWire.Writer());
+            usb = std::make_unique<LUsbProc>(fmMain->Session().Bridge(), usbWire.Writer());
             ASSERT_TRUE(usb->Open());
-            fmMain->UsbProc = usb.get();
+            fmMain->Session().LendLink(*usb);
         }
         if (c.openNet) {
-            net = std::make_unique<LNetProc>(fmMain->Bridge(), netWire.Writer(), 1);
+            net = std::make_unique<LNetProc>(fmMain->Session().Bridge(), netWire.Writer(), 1);
             ASSERT_TRUE(net->Open());
-            fmMain->NetProc = net.get();
+            fmMain->Session().LendLink(*net);
         }
         fmMain->SendCommand(LCmd(1, 18), true, true);
         fmMain->SetLinkTimeout(1234);
@@ -66,34 +66,34 @@ TEST_F(TransportTest, SendRoutineTakesTheFirstOpenLinkAndDropsWithNone) {
         }
         // The setters reach the same link, and only it.
         if (usb) {
-            EXPECT_EQ(usb->ReplyTimeout(), 1234u) << c.name;
-            EXPECT_EQ(usb->MaxRetries(), 7u) << c.name;
-            EXPECT_FALSE(usb->HeartbeatPause()) << c.name;
+            const bool open = !net;
+            EXPECT_EQ(usb->ReplyTimeout() == 1234u, open) << c.name;
+            EXPECT_EQ(usb->MaxRetries() == 7u, open) << c.name;
+            EXPECT_EQ(usb->HeartbeatPause(), !open) << c.name;
         }
         if (net) {
-            const bool first = !usb;
-            EXPECT_EQ(net->ReplyTimeout() == 1234u, first) << c.name;
-            EXPECT_EQ(net->MaxRetries() == 7u, first) << c.name;
-            EXPECT_EQ(net->HeartbeatPause(), !first) << c.name;
+            EXPECT_EQ(net->ReplyTimeout(), 1234u) << c.name;
+            EXPECT_EQ(net->MaxRetries(), 7u) << c.name;
+            EXPECT_FALSE(net->HeartbeatPause()) << c.name;
         }
         CloseLinks();
     }
 }
 
-TEST_F(TransportTest, SerialComesBeforeTheOtherLinksAndLogsItsTraffic) {
+TEST_F(TransportTest, ASerialLinkInTheOpenOnesPlaceTakesTheFramesAndLogsItsTraffic) {
     int master = -1, slave = -1;
     char name[128] = {};
     ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
     ASSERT_EQ(fcntl(master, F_SETFL, O_NONBLOCK), 0);
     Wire usbWire;
-    usb = std::make_unique<LUsbProc>(fmMain->Bridge(), usbWire.Writer());
+    usb = std::make_unique<LUsbProc>(fmMain->Session().Bridge(), usbWire.Writer());
     ASSERT_TRUE(usb->Open());
-    fmMain->UsbProc = usb.get();
-    LCommProc comm(fmMain->Bridge(),
-                   {[](const std::uint8_t* p, std::size_t n) { fmMain->LogComWrite(p, n); },
-                    [](const std::uint8_t* p, std::size_t n) { fmMain->LogComRead(p, n); }});
+    fmMain->Session().LendLink(*usb);
+    LCommProc comm(fmMain->Session().Bridge(),
+                   {[](const std::uint8_t* p, std::size_t n) { fmMain->Session().LogComWrite(p, n); },
+                    [](const std::uint8_t* p, std::size_t n) { fmMain->Session().LogComRead(p, n); }});
     ASSERT_TRUE(comm.Open(name));
-    fmMain->CommProc = &comm;
+    fmMain->Session().LendLink(comm);
     fmHidData->show();
     fmMain->SendCommand(LCmd(1, 18), true, true);
     fmMain->SetLinkTimeout(4321);
@@ -112,16 +112,16 @@ TEST_F(TransportTest, SerialComesBeforeTheOtherLinksAndLogsItsTraffic) {
     ASSERT_TRUE(WaitFor([&] { return MonitorLines().size() == 1; }));
     EXPECT_EQ(MonitorLines()[0], "COM W 10 02 00 01 01 12 10 03 13 ");
     comm.Close();
-    fmMain->CommProc = nullptr;
+    fmMain->Session().ForgetLink();
     ::close(master);
     ::close(slave);
 }
 
 TEST_F(TransportTest, AFrameThatPacksToNothingIsNotHandedOver) {
     Wire wire;
-    usb = std::make_unique<LUsbProc>(fmMain->Bridge(), wire.Writer());
+    usb = std::make_unique<LUsbProc>(fmMain->Session().Bridge(), wire.Writer());
     ASSERT_TRUE(usb->Open());
-    fmMain->UsbProc = usb.get();
+    fmMain->Session().LendLink(*usb);
     LCmd huge(1, 50);
     huge.Payload().assign(300, 0xAA); // longer than a length byte can count
     fmMain->SendCommand(huge, true, true);

@@ -47,8 +47,8 @@ protected:
         SetPresenter(&presenter);
         CreateWindows();
         fmMain->Terminate = [] {};
-        fmMain->OnLinkFrame = [this](const LinkMessage& m) { frames.push_back(m.Data); };
-        fmMain->OnLinkError = [this](const LinkMessage& m) { errors.push_back(m.WParam); };
+        fmMain->Session().OnLinkFrame = [this](const LinkMessage& m) { frames.push_back(m.Data); };
+        fmMain->Session().OnLinkError = [this](const LinkMessage& m) { errors.push_back(m.WParam); };
     }
     void TearDown() override {
         CloseLinks();
@@ -58,12 +58,12 @@ protected:
     void CloseLinks() {
         if (usb) {
             usb->Close();
-            fmMain->UsbProc = nullptr;
+            fmMain->Session().ForgetLink();
             usb.reset();
         }
         if (net) {
             net->Close();
-            fmMain->NetProc = nullptr;
+            fmMain->Session().ForgetLink();
             net.reset();
         }
     }

@@ -12,7 +12,7 @@ class UsbGlueTest : public TransportTest {
 protected:
     void SetUp() override {
         TransportTest::SetUp();
-        fmMain->SetHidController(std::make_unique<LHidController>(backend, clock));
+        fmMain->Session().SetHidController(std::make_unique<LHidController>(backend, clock));
     }
     // Plugs the unit in and lets the next poll find it.
     std::shared_ptr<MemoryHidDevice> PlugUnit(std::uint16_t vid = 0x0168, std::uint16_t pid = 0x0821) {
@@ -22,9 +22,9 @@ protected:
     }
     void OpenUsbLink() {
         usb = std::make_unique<LUsbProc>(
-            fmMain->Bridge(), [](const std::uint8_t* p, std::size_t n) { fmMain->WriteUsbReport(p, n); });
+            fmMain->Session().Bridge(), [](const std::uint8_t* p, std::size_t n) { fmMain->Session().WriteUsbReport(p, n); });
         ASSERT_TRUE(usb->Open());
-        fmMain->UsbProc = usb.get();
+        fmMain->Session().LendLink(*usb);
     }
 
     std::shared_ptr<MemoryHidBackend> backend = std::make_shared<MemoryHidBackend>();
@@ -38,21 +38,21 @@ TEST_F(UsbGlueTest, TheUnitIsCheckedOutWhenPluggedAndStartsTheConnection) {
     start->stop();
     // A device of the unit's product id under another vendor is not the unit.
     auto other = PlugUnit(0x1234, 0x0821);
-    EXPECT_FALSE(fmMain->HidDevice);
+    EXPECT_FALSE(fmMain->Session().CurrentHidDevice());
     EXPECT_FALSE(other->IsOpen());
     auto unit = PlugUnit();
-    ASSERT_TRUE(fmMain->HidDevice);
-    EXPECT_EQ(fmMain->HidDevice->Info(), unit->Info());
+    ASSERT_TRUE(fmMain->Session().CurrentHidDevice());
+    EXPECT_EQ(fmMain->Session().CurrentHidDevice()->Info(), unit->Info());
     EXPECT_TRUE(start->isActive());
     // A second unit stays alone: the first one keeps the link.
     auto second = PlugUnit();
-    EXPECT_EQ(fmMain->HidDevice->Info(), unit->Info());
+    EXPECT_EQ(fmMain->Session().CurrentHidDevice()->Info(), unit->Info());
     EXPECT_FALSE(second->IsOpen());
 }
 
 TEST_F(UsbGlueTest, FramesBothWaysWithTheirMonitorLines) {
     auto unit = PlugUnit();
-    ASSERT_TRUE(fmMain->HidDevice);
+    ASSERT_TRUE(fmMain->Session().CurrentHidDevice());
     // The unit answers every frame with the echo of its code, one report each.
     unit->SetOnOutputReport([&](const MemoryHidDevice::Report& r) {
         Bytes reply = UnitReply(r.at(6));
@@ -95,7 +95,7 @@ TEST_F(UsbGlueTest, ARemovedUnitIsReleasedAndItsLinkGoesDown) {
     backend->Unplug(unit);
     PumpFor(30ms);
     clock.Advance(std::chrono::milliseconds(LHidController::PollInterval));
-    EXPECT_FALSE(fmMain->HidDevice);
+    EXPECT_FALSE(fmMain->Session().CurrentHidDevice());
     EXPECT_FALSE(unit->IsOpen());
     EXPECT_TRUE(broken->isActive());
     // The link's writes now go nowhere and nothing breaks.

@@ -1,4 +1,4 @@
-#include "main/TrafficLine.h"
+#include "session/TrafficLine.h"
 
 #include "protocol/Commands.h"
 #include "protocol/LCmd.h"
