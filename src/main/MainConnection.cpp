@@ -97,7 +97,7 @@ void TfmMain::WireConnectionWindows() {
         h.ActivateNetLink = [this] { ActivateNetLink(); };
         // Comes only from the connect dialog's demonstration choice.
         h.EnableLinkButton = [this] {
-            Session().Conn().Demonstration = true;
+            Session().ChooseDemonstration();
             if (auto* b = Find<LBmpButton>("rzbMenuLink"))
                 b->setEnabled(true);
             if (auto* m = Find<LMenuItem>("Connect"))
@@ -164,13 +164,13 @@ void TfmMain::SetComPortName(const QString& name, const QString& path) {
     Session().SetComPortName(name, path);
 }
 void TfmMain::AssignUnitIp(std::uint32_t ip) {
-    Session().Conn().UnitIp = ip;
+    Session().AssignUnitIp(ip);
 }
 void TfmMain::SetAutoIp(bool value) {
-    Session().Conn().AutoIp = value;
+    Session().SetAutoIp(value);
 }
 void TfmMain::SetDeviceAddress(int address) {
-    Session().Conn().DeviceAddress = address;
+    Session().SetDeviceAddress(address);
 }
 void TfmMain::DropLinks() {
     Session().DropLinks();

@@ -59,9 +59,15 @@ public:
     LUnitSession(const LUnitSession&) = delete;
     LUnitSession& operator=(const LUnitSession&) = delete;
 
-    // ---- state
+    // ---- state: written here; the window sets only what its setters name.
+    // The mutable view is for tests that put the connection in a state.
     ConnectionState& Conn() { return FConn; }
     const ConnectionState& Conn() const { return FConn; }
+    void SetDeviceAddress(int address) { FConn.DeviceAddress = address; }
+    void AssignUnitIp(std::uint32_t ip) { FConn.UnitIp = ip; }
+    void SetAutoIp(bool value) { FConn.AutoIp = value; }
+    // The operator chose to work without a unit; the next unit's scan reply ends it.
+    void ChooseDemonstration() { FConn.Demonstration = true; }
     bool IsOnline() const { return FConn.Online != 0; }
     bool IsLinked() const { return FConn.Linked != 0; }
     int DeviceAddress() const { return FConn.DeviceAddress; }
