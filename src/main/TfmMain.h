@@ -199,6 +199,9 @@ public:
     void HoldSliderUp(QObject* Sender, bool mouse);
     // Ends a hold by any way out: the slider's value is sent once.
     void EndSliderHold();
+    // Whether a key or button holds this slider's sending; a hold on one
+    // slider never holds another's.
+    bool SliderHeld(const QObject* slider) const;
     // Ends every interaction under way (a drag on a graph, a held slider, a
     // limit button's repeat) and applies the EQ edits still waiting for their
     // tick: the window is left, a modal window opens, the link goes or the
@@ -614,10 +617,10 @@ public:
         int MicABMode = 0;
         std::uint8_t ShowReverbCurve = 0;
         std::uint8_t ShowMicBCurve = 0;
-        // A key or mouse button holds a delay-type slider's sending.
+        // The one hold of a delay-type slider: the slider, and whether a key
+        // or a mouse button holds it. They belong to FHeldSlider alone.
         std::uint8_t SliderKeyHeld = 0;
         std::uint8_t SliderMouseHeld = 0;
-        // The slider a key or button holds.
         QPointer<LSlider> FHeldSlider;
     };
     StripState Strips;
