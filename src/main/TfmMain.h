@@ -335,11 +335,15 @@ public:
         // tmEqCurve: the slider and key edits waiting for the tick, one per
         // field of a band, in the order they were first made.
         std::vector<TEqPendingEdit> Edits;
-        TEqPendingDrag Mouse; // tmMouseEqCurve
-        TEqPendingCut Cut;    // tmHpLpCurve
+        // tmMouseEqCurve: one per dragged band; tmHpLpCurve: one per cut
+        // filter. Two moved before one tick are both drawn.
+        std::vector<TEqPendingDrag> Mouse;
+        std::vector<TEqPendingCut> Cuts;
     };
     TEqPending FPending;
     void PendEqEdit(int channel, int kind, float freq, double q, double gain);
+    void PendEqDrag(const TEqPendingDrag& drag);
+    void PendCutRedraw(int channel, bool lowCut, float freq, int slope);
     // Applies the waiting edits now, ahead of their tick.
     void FlushEqEdits();
     // Screen resolution for the hover reach; 0 asks the window.

@@ -7,6 +7,7 @@
 #include "dialogs/TfmNetwork.h"
 #include "eq/CutCurve.h"
 #include "eq/EqEditing.h"
+#include "eq/Plot.h"
 #include "main/TfmMain.h"
 #include "protocol/Commands.h"
 #include "protocol/Constants.h"
@@ -191,4 +192,41 @@ TEST_F(InterruptedEq, EditsBeforeTheTickAreAllKept) {
     EXPECT_EQ(fmMain->Find<LSlider>("isEqGainOut2")->Position(), out2.gain - 3);
     ExpectShownHeldAndSent(3, 2);
     ExpectShownHeldAndSent(4, 1);
+}
+
+// Both cut filters of one channel moved by keys within one redraw tick: each
+// is drawn at the frequency the model and the unit hold, not only the last.
+TEST_F(InterruptedEq, BothCutsMovedInOneTickAreBothDrawn) {
+    const int c = 5; // the subwoofer, the one channel with both cuts
+    LMyFFTDraw* g = ShowGraph(c);
+    ASSERT_NE(g, nullptr);
+    auto* low = fmMain->Find<LSlider>("isLowCutFreqOut3");
+    auto* high = fmMain->Find<LSlider>("isHighCutFreqOut3");
+    auto* timer = fmMain->Find<QTimer>("tmHpLpCurve");
+    low->SetPosition(69);
+    high->SetPosition(99);
+    ASSERT_TRUE(WaitFor([&] { return !timer->isActive(); }));
+    Settle();
+    unit.ClearReceived();
+
+    QTest::keyClick(low, Qt::Key_Up);
+    QTest::keyClick(high, Qt::Key_Up);
+    ASSERT_TRUE(timer->isActive()) << "both inside one tick";
+    ASSERT_TRUE(WaitFor([&] { return !timer->isActive(); }));
+    Settle();
+
+    const Plot& plot = *fmMain->FPlots[std::size_t(c)];
+    EXPECT_NEAR(plot.Filter(CutLowSlot)->Freq, IndexToFreq(70), 1e-3);
+    EXPECT_NEAR(plot.Filter(CutHighSlot)->Freq, IndexToFreq(100), 1e-3);
+    EXPECT_EQ(fmMain->UnitControl->GetHighPass(c).freq, 70);
+    EXPECT_EQ(fmMain->UnitControl->GetLowPass(c).freq, 100);
+    const auto bank = fmMain->UnitControl->Image().CurrentBank();
+    const auto at = [&](int band) {
+        const auto b = UnitBytes(ImageLayout::BandOffset(bank, c, band) + 2, 2);
+        return b[0] | b[1] << 8;
+    };
+    EXPECT_EQ(at(ImageLayout::Out3HighPassBand), 70);
+    EXPECT_EQ(at(ImageLayout::Out3LowPassBand), 100);
+    for (std::uint8_t code : {MCS_HIGH_PASS, MCS_LOW_PASS})
+        EXPECT_EQ(Received(code).size(), 1u) << int(code);
 }
