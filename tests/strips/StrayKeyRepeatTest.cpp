@@ -60,7 +60,8 @@ private:
 
 enum class Lost { InClosingWindow, FocusMovedAway };
 
-class StrayKeyRepeat : public LiveWindowTest, public ::testing::WithParamInterface<Lost> {
+// The real window on its effects page, connected to the simulated unit.
+class EffectsPage : public LiveWindowTest {
 protected:
     void SetUp() override {
         LiveWindowTest::SetUp();
@@ -73,10 +74,15 @@ protected:
         Settle();
         unit.ClearReceived();
     }
-    static void Press(QWidget* w) {
-        QTest::simulateEvent(w->window()->windowHandle(), true, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    // A key as the keyboard sends it, to the window that has the widget.
+    static void Key(QWidget* w, bool press, Qt::Key key, bool repeat = false) {
+        const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+        QTest::simulateEvent(w->window()->windowHandle(), press, key, Qt::NoModifier, text, repeat);
     }
+    static void Press(QWidget* w) { Key(w, true, Qt::Key_Return); }
 };
+
+class StrayKeyRepeat : public EffectsPage, public ::testing::WithParamInterface<Lost> {};
 
 } // namespace
 
@@ -88,7 +94,8 @@ TEST_P(StrayKeyRepeat, RepeatsActOnNothingTheyMeetLater) {
         ASSERT_TRUE(reset && reset->isVisible());
         const int c = ControlTag(reset);
         presenter.When("fmPeqRst", [&](QWidget* w) {
-            ASSERT_TRUE(LiveWindowTest::WaitFor([w] { return QGuiApplication::focusWindow() == w->windowHandle(); }));
+            ASSERT_TRUE(
+                LiveWindowTest::WaitFor([w] { return QGuiApplication::focusWindow() == w->windowHandle(); }));
             fmPeqRst->btnOK->setFocus();
             Press(fmPeqRst->btnOK);
             key.Start();
@@ -97,7 +104,8 @@ TEST_P(StrayKeyRepeat, RepeatsActOnNothingTheyMeetLater) {
         ASSERT_FALSE(fmPeqRst->isVisible());
         Settle();
         for (int b = 0; b < 8; ++b)
-            EXPECT_EQ(fmMain->UnitControl->GetPeqBand(c, b), fmMain->UnitControl->GetDefaultPeqBand(c, b).Clamped())
+            EXPECT_EQ(fmMain->UnitControl->GetPeqBand(c, b),
+                      fmMain->UnitControl->GetDefaultPeqBand(c, b).Clamped())
                 << "band " << b;
         EXPECT_EQ(UnitBytes(int(ImageLayout::EchoEq), 48), ModelBytes(int(ImageLayout::EchoEq), 48));
     } else {
@@ -131,7 +139,8 @@ TEST_P(StrayKeyRepeat, RepeatsActOnNothingTheyMeetLater) {
     Settle();
     key.Stop();
 
-    EXPECT_EQ(presenter.modal.mid(before.size()), QStringList{"fmRecallPreset"}) << "one list, once, by the click";
+    EXPECT_EQ(presenter.modal.mid(before.size()), QStringList{"fmRecallPreset"})
+        << "one list, once, by the click";
     EXPECT_FALSE(fmStoreName->isVisible());
     EXPECT_TRUE(Received(MCS_RECALL).empty());
     EXPECT_TRUE(Received(MCS_ASK_PARAM_BLOCK).empty()) << "no read of the image followed";
@@ -140,13 +149,41 @@ TEST_P(StrayKeyRepeat, RepeatsActOnNothingTheyMeetLater) {
     // A fresh press still works: one list for one press.
     recall->setFocus();
     Press(recall);
-    QTest::simulateEvent(recall->window()->windowHandle(), false, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    Key(recall, false, Qt::Key_Return);
     EXPECT_EQ(presenter.modal.mid(before.size()), (QStringList{"fmRecallPreset", "fmRecallPreset"}));
     EXPECT_TRUE(Received(MCS_RECALL).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, StrayKeyRepeat, ::testing::Values(Lost::InClosingWindow, Lost::FocusMovedAway),
                          [](const ::testing::TestParamInfo<Lost>& i) {
-                             return i.param == Lost::InClosingWindow ? std::string("ReleaseLostInClosingWindow")
-                                                                     : std::string("FocusMovedAway");
+                             return i.param == Lost::InClosingWindow
+                                        ? std::string("ReleaseLostInClosingWindow")
+                                        : std::string("FocusMovedAway");
                          });
+
+// Where the key went down its repeats still count: a held arrow moves the
+// echo delay on every repeat, and its sending waits for the one release.
+TEST_F(EffectsPage, RepeatsStillCountWhereTheKeyWentDown) {
+    auto* s = fmMain->Find<LSlider>("isEchoDelay");
+    ASSERT_TRUE(s && s->isVisible());
+    s->SetPosition(s->Max() / 2);
+    Settle();
+    unit.ClearReceived();
+    const int start = s->Position();
+    s->setFocus();
+    Key(s, true, Qt::Key_Up);
+    for (int i = 0; i < 5; ++i) {
+        Key(s, false, Qt::Key_Up, true);
+        Key(s, true, Qt::Key_Up, true);
+    }
+    EXPECT_EQ(s->Position(), start + 6);
+    Settle();
+    EXPECT_TRUE(Received(MCS_ECHO).empty()) << "held";
+    Key(s, false, Qt::Key_Up);
+    Settle();
+    const auto frames = Received(MCS_ECHO);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0][2] | frames[0][3] << 8, start + 6);
+    EXPECT_EQ(fmMain->UnitControl->GetEchoDelay(), start + 6);
+    EXPECT_EQ(UnitBytes(int(ImageLayout::EchoWords) + 2, 2), ModelBytes(int(ImageLayout::EchoWords) + 2, 2));
+}

@@ -119,22 +119,24 @@ TEST_P(WheelDuringHold, EveryEditGoesOutAndTheHeldOneOnItsRelease) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, WheelDuringHold,
-    ::testing::Values(
-        WheelCase{"isLDelayOut1", "isRDelayOut1", "rzbMenuOut1", false, MCS_DELAY, MCS_DELAY,
-                  [](const SimBytes& p) { return DelayOf(p, 9); }, [](const SimBytes& p) { return DelayOf(p, 10); },
-                  [] { return ImageLayout::DelayItemOffset(10); }, 2, false},
-        WheelCase{"isRDelayOut1", "isLDelayOut1", "rzbMenuOut1", true, MCS_DELAY, MCS_DELAY,
-                  [](const SimBytes& p) { return DelayOf(p, 10); }, [](const SimBytes& p) { return DelayOf(p, 9); },
-                  [] { return ImageLayout::DelayItemOffset(9); }, 2, false},
-        WheelCase{"isRvbPreDelay", "isRvbExciter", "rzbMenuOut5", true, MCS_RVB_PREDLY, MCS_RVB_EXCITER,
-                  [](const SimBytes& p) { return p.empty() ? -1 : int(p[0]); },
-                  [](const SimBytes& p) { return p.empty() ? -1 : int(p[0]); },
-                  [] { return int(ReverbField::Exciter); }, 2, false},
-        // The echo words go out together: the held delay's frame is the one
-        // whose delay word moved to the value it shows.
-        WheelCase{"isEchoDelay", "isEchoPreDelay", "rzbMenuOut5", false, MCS_ECHO, MCS_ECHO,
-                  [](const SimBytes& p) { return Word(p, 2); }, [](const SimBytes& p) { return Word(p, 0); },
-                  [] { return int(ImageLayout::EchoWords); }, 2, true}),
+    ::testing::Values(WheelCase{"isLDelayOut1", "isRDelayOut1", "rzbMenuOut1", false, MCS_DELAY, MCS_DELAY,
+                                [](const SimBytes& p) { return DelayOf(p, 9); },
+                                [](const SimBytes& p) { return DelayOf(p, 10); },
+                                [] { return ImageLayout::DelayItemOffset(10); }, 2, false},
+                      WheelCase{"isRDelayOut1", "isLDelayOut1", "rzbMenuOut1", true, MCS_DELAY, MCS_DELAY,
+                                [](const SimBytes& p) { return DelayOf(p, 10); },
+                                [](const SimBytes& p) { return DelayOf(p, 9); },
+                                [] { return ImageLayout::DelayItemOffset(9); }, 2, false},
+                      WheelCase{"isRvbPreDelay", "isRvbExciter", "rzbMenuOut5", true, MCS_RVB_PREDLY,
+                                MCS_RVB_EXCITER, [](const SimBytes& p) { return p.empty() ? -1 : int(p[0]); },
+                                [](const SimBytes& p) { return p.empty() ? -1 : int(p[0]); },
+                                [] { return int(ReverbField::Exciter); }, 2, false},
+                      // The echo words go out together: the held delay's frame is the one
+                      // whose delay word moved to the value it shows.
+                      WheelCase{"isEchoDelay", "isEchoPreDelay", "rzbMenuOut5", false, MCS_ECHO, MCS_ECHO,
+                                [](const SimBytes& p) { return Word(p, 2); },
+                                [](const SimBytes& p) { return Word(p, 0); },
+                                [] { return int(ImageLayout::EchoWords); }, 2, true}),
     [](const ::testing::TestParamInfo<WheelCase>& i) {
         return std::string(i.param.held) + "_" + i.param.wheeled;
     });
