@@ -230,3 +230,28 @@ TEST_F(InterruptedEq, BothCutsMovedInOneTickAreBothDrawn) {
     for (std::uint8_t code : {MCS_HIGH_PASS, MCS_LOW_PASS})
         EXPECT_EQ(Received(code).size(), 1u) << int(code);
 }
+
+// Two bands dragged one after the other before the drag's redraw tick: both
+// are drawn where the model and the unit hold them.
+TEST_F(InterruptedEq, TwoBandsDraggedInOneTickAreBothDrawn) {
+    const int c = 3;
+    LMyFFTDraw* g = ShowGraph(c);
+    auto* timer = fmMain->Find<QTimer>("tmMouseEqCurve");
+    for (int b : {1, 5}) {
+        const QPoint from = At(g, b);
+        QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, from);
+        ASSERT_EQ(fmMain->FSelectedHandle, b);
+        QTest::mouseMove(g, from + QPoint(0, -30));
+        QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, -30));
+    }
+    ASSERT_TRUE(timer->isActive()) << "both inside one tick";
+    ASSERT_TRUE(WaitFor([&] { return !timer->isActive(); }));
+    Settle();
+    const Plot& plot = *fmMain->FPlots[std::size_t(c)];
+    for (int b : {1, 5}) {
+        const PeqBand m = ModelBand(c, b);
+        EXPECT_NEAR(plot.Filter(b)->Gain, IndexToGain(m.gain), 1e-3) << "band " << b;
+        EXPECT_NEAR(plot.Filter(b)->Freq, IndexToFreq(m.freq), IndexToFreq(m.freq) * 0.01) << "band " << b;
+        ExpectShownHeldAndSent(c, b);
+    }
+}
