@@ -95,7 +95,7 @@ const Row Rows[] = {
      [](const SimUnit& u) { EXPECT_EQ(u.CountReceived(MCS_ASK_PRESET_BLOCK), 1); }},
     {"DownloadBlockWithoutItsNumberAfterTheReset", nullptr,
      [](SimUnit& u) { u.AddFault(SimFault(SimFaultKind::ShortPayload, MCS_DOWNLOAD, 0, -1, 0)); },
-     Action::Download, "SID_INFO_ERROR_DOWNLAOD", false,
+     Action::Download, "SID_INFO_ERROR_UNIT_REPLY", false,
      [](const SimUnit& u) {
          EXPECT_EQ(u.CountReceived(MCS_FACTORY_RESET), 1);
          EXPECT_EQ(u.CountReceived(MCS_DOWNLOAD), 1);
