@@ -330,7 +330,8 @@ TEST(TransferChain, LinkLostMidDownloadGivesTheWindowBack) {
     h.beforeReply = [&](const LCmd& r) {
         if (r.Code() == RPL_DOWNLOAD && ++blocks == 10) {
             h.outbox.clear();
-            h.chain.LinkLost();
+            // Past the unit's reset: the loss must be told as a download cut short.
+            EXPECT_TRUE(h.chain.LinkLost());
             return false;
         }
         return true;
