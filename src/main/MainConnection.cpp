@@ -52,7 +52,6 @@ void StopTimer(QTimer* t) {
         t->stop();
 }
 
-// A modal window that is already up is not shown again.
 // Windows whose modal loop is on the stack, and those asked for again
 // while their loop was ending.
 QSet<QWidget*> ModalRunning;
@@ -538,8 +537,6 @@ void TfmMain::OnIdentityReply(int, const ByteSeq& payload) {
     SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_STATUS), true, true);
 }
 
-// A reply too short to read the unit by ends the read as a lost link would:
-// it waits for nothing more, so the window is given back with the message.
 void TfmMain::ShowModalOnce(QWidget* w) {
     if (!w)
         return;
@@ -584,6 +581,8 @@ void TfmMain::ShowLinkBroken() {
     ShowModalOnce(fmNetwork);
 }
 
+// A reply too short to read the unit by ends the read as a lost link would:
+// it waits for nothing more, so the window is given back with the message.
 void TfmMain::UnitReadFailed() {
     EnableTimer(Find<QTimer>("tmLinkBroken"));
 }
