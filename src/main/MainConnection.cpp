@@ -25,10 +25,13 @@
 #include "protocol/Constants.h"
 
 #include <QGroupBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSet>
 #include <QTimer>
 
+#include <memory>
 #include <type_traits>
 
 namespace {
@@ -49,11 +52,10 @@ void StopTimer(QTimer* t) {
         t->stop();
 }
 
-// A modal window that is already up is not shown again.
-void ShowModalOnce(QWidget* w) {
-    if (w && !w->isVisible())
-        Presenter().ShowModal(w);
-}
+// Windows whose modal loop is on the stack, and those asked for again
+// while their loop was ending.
+QSet<QWidget*> ModalRunning;
+QSet<QWidget*> ModalAgain;
 
 template <class Link> void CloseAndDelete(Link*& link) {
     if (!link)
@@ -131,11 +133,42 @@ void TfmMain::WireConnectionWindows() {
     LockDialogHost lock;
     static_cast<UnitCommandHost&>(lock) = CommandHost();
     lock.EnableDisconnect = [this] { EnableTimer(Find<QTimer>("tmDisconnect")); };
-    lock.HoldLevels = [this](bool hold) {
-        if (hold)
-            StopTimer(Find<QTimer>("tmInLevelDet"));
-        else if (Conn.Linked)
-            EnableTimer(Find<QTimer>("tmInLevelDet"));
+    // What a hold found running is let go again, and nothing else: the
+    // unlock waits inside the handshake, before any level polling.
+    struct Held {
+        bool on = false;
+        bool levels = false;
+        bool heartbeat = false;
+    };
+    auto held = std::make_shared<Held>();
+    lock.HoldLevels = [this, held](bool hold) {
+        auto* levels = Find<QTimer>("tmInLevelDet");
+        if (hold) {
+            // A password sent again while held finds both stopped by the first.
+            if (!held->on) {
+                held->levels = levels && levels->isActive();
+                WithOpenLink([&](const auto* link) { held->heartbeat = !link->HeartbeatPause(); });
+                held->on = true;
+            }
+            StopTimer(levels);
+            SetHeartbeatPause(true);
+            return;
+        }
+        if (!held->on)
+            return;
+        if (held->levels && Conn.Linked)
+            EnableTimer(levels);
+        if (held->heartbeat && Conn.Online)
+            SetHeartbeatPause(false);
+        *held = Held{};
+    };
+    lock.Queued = [this](std::uint8_t code) {
+        bool queued = false;
+        WithOpenLink([&](const auto* link) {
+            for (const auto& frame : link->QueuedFrames())
+                queued = queued || (frame.size() > 5 && frame[5] == code);
+        });
+        return queued;
     };
     if (fmLockPassWord)
         fmLockPassWord->Host = lock;
@@ -230,6 +263,10 @@ void TfmMain::OnLinkFrameMessage(const LinkMessage& message) {
         return;
     }
     Conn.LinkIdleTicks = 0;
+    // The link takes any reply from the unit as the answer to the lock,
+    // once the lock has left its queue; the unit need not echo its code.
+    if (fmLockSetup && !(fmLockSetup->Host.Queued && fmLockSetup->Host.Queued(MCS_SET_LOCK)))
+        fmLockSetup->OnLockReply();
     const ByteSeq& p = reply.Payload();
     switch (reply.Code()) {
     case RPL_ACK:
@@ -290,10 +327,6 @@ void TfmMain::OnLinkFrameMessage(const LinkMessage& message) {
         if (OnMeterReply)
             OnMeterReply(reply);
         break;
-    case RPL_LOCK:
-        if (fmLockSetup)
-            fmLockSetup->OnLockReply();
-        break;
     case RPL_IDENTITY:
         if (!TakeReadStep(reply))
             break;
@@ -329,11 +362,7 @@ void TfmMain::OnLinkErrorMessage(const LinkMessage& message) {
         return;
     }
     Disconnect();
-    if (fmNetwork) {
-        fmNetwork->pbScan->setValue(0);
-        fmNetwork->LinkBroken();
-        ShowModalOnce(fmNetwork);
-    }
+    ShowLinkBroken();
 }
 
 // ------------------------------------------------------------------ connect and disconnect
@@ -483,7 +512,7 @@ void TfmMain::OnIdentityReply(int, const ByteSeq& payload) {
         Conn.Online = 0;
         if (fmInformation) {
             fmInformation->SetMessage(GetSidText(error), TfmInformation::Sign::Error);
-            Presenter().ShowModal(fmInformation);
+            ShowModalOnce(fmInformation);
         }
         EnableTimer(Find<QTimer>("tmDisconnect"));
         return;
@@ -506,6 +535,50 @@ void TfmMain::OnIdentityReply(int, const ByteSeq& payload) {
     SetLinkTimeout(kind == LinkKind::Usb ? 5000 : 1000);
     Conn.Linked = 1;
     SendCommand(Cmd(Conn.DeviceAddress, MCS_ASK_STATUS), true, true);
+}
+
+void TfmMain::ShowModalOnce(QWidget* w) {
+    if (!w)
+        return;
+    if (ModalRunning.contains(w)) {
+        // Qt refuses a second exec of a dialog whose exec has not returned.
+        if (!w->isVisible())
+            ModalAgain.insert(w);
+        return;
+    }
+    // A message up from elsewhere takes the new text and runs as before.
+    if (w->isVisible() && w != fmInformation)
+        return;
+    ModalRunning.insert(w);
+    QPointer<QWidget> guard(w);
+    for (;;) {
+        ModalAgain.remove(w);
+        Presenter().ShowModal(w);
+        if (!guard || !ModalAgain.contains(w))
+            break;
+        // Only the dialog of a broken link and a message are worth showing
+        // late; a progress window would wait for a chain that has ended.
+        const bool wanted = w == fmInformation || (w == fmNetwork && !Conn.Online);
+        if (!wanted || w->isVisible())
+            break;
+    }
+    ModalAgain.remove(w);
+    ModalRunning.remove(w);
+}
+
+void TfmMain::ShowLinkBroken() {
+    if (Xfer.DownloadCut && fmInformation) {
+        Xfer.DownloadCut = false;
+        fmInformation->SetMessage(GetSidText("SID_INFO_ERROR_DOWNLOAD_CUT"), TfmInformation::Sign::Error);
+        ShowModalOnce(fmInformation);
+    }
+    Xfer.DownloadCut = false;
+    if (!fmNetwork)
+        return;
+    fmNetwork->EndSearch();
+    fmNetwork->pbScan->setValue(0);
+    fmNetwork->LinkBroken();
+    ShowModalOnce(fmNetwork);
 }
 
 // A reply too short to read the unit by ends the read as a lost link would:
@@ -570,6 +643,9 @@ void TfmMain::OnPresetNameReply(int, const ByteSeq& payload) {
 void TfmMain::OnParamBlockReply(int, const ByteSeq& payload) {
     if (payload.empty())
         return;
+    // The model would keep bytes the unit never sent beside "Connected".
+    if (!LBlockStaging::IsWhole(payload, LBlockStaging::ImageLastBlockData))
+        return UnitReadFailed();
     if (UnitControl)
         (void)UnitControl->OnEepromBlock(payload);
     const int b = payload[0];
@@ -621,11 +697,7 @@ void TfmMain::tmCheckLinkTimer() {
     ++Conn.LinkIdleTicks;
     if (Conn.LinkIdleTicks > Conn.LinkIdleLimit && Conn.Online) {
         Disconnect();
-        if (fmNetwork) {
-            fmNetwork->pbScan->setValue(0);
-            fmNetwork->LinkBroken();
-            ShowModalOnce(fmNetwork);
-        }
+        ShowLinkBroken();
     }
 }
 
@@ -674,11 +746,7 @@ void TfmMain::tmLinkBrokenTimer() {
     if (!HasOpenLink())
         return;
     Disconnect();
-    if (fmNetwork) {
-        fmNetwork->LinkBroken();
-        fmNetwork->pbScan->setValue(0);
-        ShowModalOnce(fmNetwork);
-    }
+    ShowLinkBroken();
 }
 
 void TfmMain::tmPollingTimer() {
@@ -744,5 +812,13 @@ void TfmMain::UnitIpAddrChangeClick() {
 }
 
 void TfmMain::LockSetupClick() {
+    // Without a unit the lock would only wait for an answer that cannot come.
+    if (!Conn.Online) {
+        if (fmInformation) {
+            fmInformation->SetMessage(GetSidText("SID_INFO_CON_FIRST"), TfmInformation::Sign::Info);
+            ShowModalOnce(fmInformation);
+        }
+        return;
+    }
     ShowModalOnce(fmLockSetup);
 }

@@ -47,7 +47,7 @@ public:
         // Every file message is an error but the one that asks for a unit.
         const bool info = text == FMain->GetSidText("SID_INFO_CON_FIRST");
         fmInformation->SetMessage(text, info ? TfmInformation::Sign::Info : TfmInformation::Sign::Error);
-        Presenter().ShowModal(fmInformation);
+        FMain->ShowModalOnce(fmInformation);
     }
 
 private:
@@ -93,7 +93,7 @@ public:
         fmProcess->SetMax(max);
         fmProcess->SetPosition(0);
         if (modal)
-            Presenter().ShowModal(fmProcess);
+            M.ShowModalOnce(fmProcess);
         else
             Presenter().Show(fmProcess);
     }
@@ -120,7 +120,7 @@ public:
         if (!fmInformation)
             return;
         fmInformation->SetMessage(M.GetSidText(sid), TfmInformation::SignOf(sid));
-        Presenter().ShowModal(fmInformation);
+        M.ShowModalOnce(fmInformation);
     }
     void OnUnitHeader(std::span<const std::uint8_t> header) override {
         if (Model())
@@ -241,8 +241,8 @@ void TfmMain::OnDownloadReply(std::span<const std::uint8_t> payload) {
     Transfers().OnDownloadReply(payload);
 }
 void TfmMain::TransfersLinkLost() {
-    if (FTransfers)
-        Transfers().LinkLost();
+    if (FTransfers && Transfers().LinkLost())
+        Xfer.DownloadCut = true;
 }
 
 void TfmMain::DownloadUnitFile() {

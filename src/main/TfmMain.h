@@ -510,6 +510,14 @@ public:
     void OnParamBlockReply(int sender, const ByteSeq& payload);
     void OnUnitIpReply(int sender, const ByteSeq& payload);
     void UnitReadFailed();
+    // The one place that runs the connect dialog, the progress window and
+    // the messages modally. A window whose modal loop is still on the stack
+    // (closed, but beneath another loop) is never run again inside it: it
+    // comes up once that loop has returned, if it is still wanted then.
+    void ShowModalOnce(QWidget* w);
+    // A connection lost without the operator's wish: what was cut short,
+    // then the connect dialog at "Link Broken".
+    void ShowLinkBroken();
     void tmCheckLinkTimer();
     void rzbMenuLinkClick();
     void tmComScanTimer();
@@ -608,6 +616,8 @@ public:
     struct TransferPart {
         int TransferState = 0;
         int FileLoadMark = 0;
+        // A download was cut short after the unit's reset; told with the broken link.
+        bool DownloadCut = false;
     };
     TransferPart Xfer;
 
