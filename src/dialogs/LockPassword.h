@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ struct LockDialogHost : UnitCommandHost {
     // Holds the level requests (true) so that nothing queues ahead of a
     // lock command, and lets them go again (false).
     std::function<void(bool hold)> HoldLevels;
+    // Whether a command of this code still waits in the link's queue: its
+    // answer, and the deadline for it, come only once it has left.
+    std::function<bool(std::uint8_t code)> Queued;
     // A message to the operator (information icon when info is set).
     std::function<void(const QString& text, bool info)> Message;
 };

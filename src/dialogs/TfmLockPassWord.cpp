@@ -62,6 +62,9 @@ void TfmLockPassWord::RzBmpButton1Click() {
         return;
     }
     const int addr = Host.GetDeviceAddress ? Host.GetDeviceAddress() : 0;
+    // Nothing may queue ahead of the password, nor come back in its place.
+    if (Host.HoldLevels)
+        Host.HoldLevels(true);
     if (Host.SendCommand)
         Host.SendCommand(CM_MCS_PASS_SUBMIT(static_cast<std::uint8_t>(addr), 0, *password), true);
     CheckTicks = 0;
@@ -70,8 +73,16 @@ void TfmLockPassWord::RzBmpButton1Click() {
 }
 
 void TfmLockPassWord::tmCheckTimer() {
-    ++CheckTicks;
     tmCheck->SetEnabled(false);
+    // The deadline runs from when the password leaves: it may wait behind
+    // a heartbeat still out.
+    if (CheckResult == Pending && Host.Queued && Host.Queued(MCS_PASS_SUBMIT)) {
+        tmCheck->SetEnabled(true);
+        return;
+    }
+    ++CheckTicks;
+    if (CheckResult != Pending && Host.HoldLevels)
+        Host.HoldLevels(false);
     switch (CheckResult) {
     case 0:
         Message(PasswordErrorText, true);
@@ -82,6 +93,8 @@ void TfmLockPassWord::tmCheckTimer() {
         break;
     case Pending:
         if (CheckTicks > CheckTickLimit) {
+            if (Host.HoldLevels)
+                Host.HoldLevels(false);
             Message(CheckTimeOutText, false);
             bnCancelClick();
         } else {
@@ -112,6 +125,8 @@ void TfmLockPassWord::bnCancelClick() {
 }
 
 void TfmLockPassWord::Abandon() {
+    if (Host.HoldLevels)
+        Host.HoldLevels(false);
     tmCheck->SetEnabled(false);
     tmCmd->SetEnabled(false);
     edName->clear();

@@ -106,6 +106,9 @@ void TfmLockSetup::EndWait() {
 }
 
 void TfmLockSetup::Abandon() {
+    // The link is gone: a hold has nothing left to give back.
+    if (Host.HoldLevels)
+        Host.HoldLevels(false);
     if (!Waiting_)
         return;
     EndWait();
@@ -126,6 +129,9 @@ void TfmLockSetup::tmCloseTimer() {
         done(QDialog::Accepted);
         return;
     }
+    // The deadline runs from when the lock leaves the link's queue.
+    if (Host.Queued && Host.Queued(MCS_SET_LOCK))
+        return;
     if (++Ticks_ <= ConfirmTickLimit)
         return;
     EndWait();

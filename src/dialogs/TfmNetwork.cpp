@@ -74,9 +74,8 @@ void TfmNetwork::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    for (LTimer* t : {tmConnect.get(), tmLinkBroken.get(), tmWatchDog.get(), tmRunUsbConnect.get(),
-                      tmRunNetConnect.get(), tmRunComConnect.get()})
-        t->SetEnabled(false);
+    EndSearch();
+    tmLinkBroken->SetEnabled(false);
     e->accept();
     done(QDialog::Rejected);
 }
@@ -86,12 +85,23 @@ void TfmNetwork::SetButtons(bool enabled) {
     btnExit->setEnabled(enabled);
 }
 
+void TfmNetwork::EndSearch() {
+    for (LTimer* t : {tmConnect.get(), tmWatchDog.get(), tmRunUsbConnect.get(), tmRunNetConnect.get(),
+                      tmRunComConnect.get()})
+        t->SetEnabled(false);
+}
+
 void TfmNetwork::Close() {
+    // A watchdog left running would end, or relabel, a later search.
+    EndSearch();
     if (isVisible())
         done(QDialog::Accepted);
 }
 
 void TfmNetwork::StartScan() {
+    // Every search runs on its own deadlines.
+    EndSearch();
+    tmLinkBroken->SetEnabled(false);
     ExtraLinkCount = 0;
     SetButtons(false);
     ScanLinks();
@@ -118,7 +128,7 @@ void TfmNetwork::ScanLinks() {
         pbScan->setMaximum(n);
         pbScan->setValue(1);
         tmWatchDog->SetInterval(WatchDogNet);
-        tmWatchDog->SetEnabled(true);
+        tmWatchDog->Restart();
         if (usb) {
             tmRunUsbConnect->SetEnabled(true);
         } else {
@@ -149,7 +159,8 @@ void TfmNetwork::TryPort(int k) {
     if (Host.SetComPortName)
         Host.SetComPortName(port);
     tmWatchDog->SetInterval(WatchDogCom);
-    tmWatchDog->SetEnabled(true);
+    // Re-enabling a running timer keeps its countdown: each attempt starts its own.
+    tmWatchDog->Restart();
     tmRunComConnect->SetEnabled(true);
 }
 
@@ -186,6 +197,7 @@ void TfmNetwork::tmConnectTimer() {
     if (Host.Disconnect)
         Host.Disconnect();
     if (AttemptNo >= AttemptCount()) {
+        tmWatchDog->SetEnabled(false);
         SetButtons(true);
         pbScan->setValue(pbScan->maximum());
         lblScan->SetCaption(Sid("SID_NO_DEVICE"));

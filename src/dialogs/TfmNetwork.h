@@ -52,6 +52,8 @@ public:
     void StartScan();
     void SetConnectResult(std::uint8_t result);
     void LinkBroken();
+    // Ends the search under way: no attempt, result or watchdog of it runs later.
+    void EndSearch();
     bool GetConnectedFlag() const { return ConnectedFlag != 0; }
 
     void btnOKClick();

@@ -160,6 +160,11 @@ void LTransferChain::OnPresetBlockReply(std::span<const std::uint8_t> payload) {
     // A late answer to a block asked for again.
     if (!FAwaited.Matches(RPL_PRESET_BLOCK, payload))
         return;
+    // A block short of its data would be filed as the slot's own bytes.
+    if (!LBlockStaging::IsWhole(payload, LBlockStaging::RecordLastBlockData)) {
+        GiveUp();
+        return;
+    }
     const int b = payload[0];
     FHost.OnPresetSlotBlock(FUploadSlot, payload);
     if (b < LastBlock) {
@@ -329,9 +334,14 @@ void LTransferChain::GiveUp() {
     const bool unitChanged = FState == DownloadStart || FState == DownloadHeader || FState == DownloadBlocks;
     EndChains();
     FHost.ScheduleDisconnect();
-    FHost.ShowMessage(unitChanged ? "SID_INFO_ERROR_DOWNLAOD" : "SID_LINK_BROKEN");
+    // The file was read whole before the download began: what failed is the unit.
+    FHost.ShowMessage(unitChanged ? "SID_INFO_ERROR_UNIT_REPLY" : "SID_LINK_BROKEN");
 }
 
-void LTransferChain::LinkLost() {
+bool LTransferChain::LinkLost() {
+    // Once the unit has acknowledged its reset, it holds neither its old
+    // presets nor all of the file's.
+    const bool cutAfterReset = FState == DownloadHeader || FState == DownloadBlocks;
     EndChains();
+    return cutAfterReset;
 }

@@ -115,7 +115,8 @@ public:
     void OnDownloadReply(std::span<const std::uint8_t> payload);
 
     // The link went: every chain ends here and the windows are given back.
-    void LinkLost();
+    // True when it cut a download short after the unit's reset.
+    bool LinkLost();
 
     int UploadSlot() const { return FUploadSlot; }
     int DownloadSlot() const { return FDownloadSlot; }

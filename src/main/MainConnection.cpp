@@ -24,11 +24,15 @@
 #include "protocol/Constants.h"
 
 #include <QGroupBox>
+#include <QPointer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QSet>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -43,11 +47,10 @@ void StopTimer(QTimer* t) {
         t->stop();
 }
 
-// A modal window that is already up is not shown again.
-void ShowModalOnce(QWidget* w) {
-    if (w && !w->isVisible())
-        Presenter().ShowModal(w);
-}
+// Windows whose modal loop is on the stack, and those asked for again
+// while their loop was ending.
+QSet<QWidget*> ModalRunning;
+QSet<QWidget*> ModalAgain;
 
 CM_MCS_CMD Cmd(int address, std::uint8_t code) {
     return CM_MCS_CMD(static_cast<std::uint8_t>(address), code);
@@ -112,12 +115,36 @@ void TfmMain::WireConnectionWindows() {
     LockDialogHost lock;
     static_cast<UnitCommandHost&>(lock) = CommandHost();
     lock.EnableDisconnect = [this] { EnableTimer(Find<QTimer>("tmDisconnect")); };
-    lock.HoldLevels = [this](bool hold) {
-        if (hold)
-            StopTimer(Find<QTimer>("tmInLevelDet"));
-        else if (Session().IsLinked())
-            EnableTimer(Find<QTimer>("tmInLevelDet"));
+    // What a hold found running is let go again, and nothing else: the
+    // unlock waits inside the handshake, before any level polling.
+    struct Held {
+        bool on = false;
+        bool levels = false;
+        bool heartbeat = false;
     };
+    auto held = std::make_shared<Held>();
+    lock.HoldLevels = [this, held](bool hold) {
+        auto* levels = Find<QTimer>("tmInLevelDet");
+        if (hold) {
+            // A password sent again while held finds both stopped by the first.
+            if (!held->on) {
+                held->levels = levels && levels->isActive();
+                held->heartbeat = Session().HeartbeatRunning();
+                held->on = true;
+            }
+            StopTimer(levels);
+            SetHeartbeatPause(true);
+            return;
+        }
+        if (!held->on)
+            return;
+        if (held->levels && Session().IsLinked())
+            EnableTimer(levels);
+        if (held->heartbeat && IsOnline())
+            SetHeartbeatPause(false);
+        *held = Held{};
+    };
+    lock.Queued = [this](std::uint8_t code) { return Session().Queues(code); };
     if (fmLockPassWord)
         fmLockPassWord->Host = lock;
     if (fmLockSetup)
@@ -221,6 +248,50 @@ void TfmMain::UnitReadFailed() {
     Session().UnitReadFailed();
 }
 
+void TfmMain::ShowModalOnce(QWidget* w) {
+    if (!w)
+        return;
+    if (ModalRunning.contains(w)) {
+        // Qt refuses a second exec of a dialog whose exec has not returned.
+        if (!w->isVisible())
+            ModalAgain.insert(w);
+        return;
+    }
+    // A message up from elsewhere takes the new text and runs as before.
+    if (w->isVisible() && w != fmInformation)
+        return;
+    ModalRunning.insert(w);
+    QPointer<QWidget> guard(w);
+    for (;;) {
+        ModalAgain.remove(w);
+        Presenter().ShowModal(w);
+        if (!guard || !ModalAgain.contains(w))
+            break;
+        // Only the dialog of a broken link and a message are worth showing
+        // late; a progress window would wait for a chain that has ended.
+        const bool wanted = w == fmInformation || (w == fmNetwork && !IsOnline());
+        if (!wanted || w->isVisible())
+            break;
+    }
+    ModalAgain.remove(w);
+    ModalRunning.remove(w);
+}
+
+void TfmMain::ShowLinkBroken() {
+    if (Xfer.DownloadCut && fmInformation) {
+        Xfer.DownloadCut = false;
+        fmInformation->SetMessage(GetSidText("SID_INFO_ERROR_DOWNLOAD_CUT"), TfmInformation::Sign::Error);
+        ShowModalOnce(fmInformation);
+    }
+    Xfer.DownloadCut = false;
+    if (!fmNetwork)
+        return;
+    fmNetwork->EndSearch();
+    fmNetwork->pbScan->setValue(0);
+    fmNetwork->LinkBroken();
+    ShowModalOnce(fmNetwork);
+}
+
 // ------------------------------------------------------------------ what the session asks of the window
 
 QString LMainSessionHost::GetSidText(const QString& id) const {
@@ -248,11 +319,7 @@ void LMainSessionHost::LinkBroken() {
         fmNetwork->LinkBroken();
 }
 void LMainSessionHost::ReportLinkBroken() {
-    if (!fmNetwork)
-        return;
-    fmNetwork->pbScan->setValue(0);
-    fmNetwork->LinkBroken();
-    ShowModalOnce(fmNetwork);
+    M.ShowLinkBroken();
 }
 bool LMainSessionHost::ConnectionCompleted() const {
     return fmNetwork && fmNetwork->GetConnectedFlag();
@@ -359,6 +426,10 @@ void LMainSessionHost::SetPasswordCheckResult(std::uint8_t result) {
 void LMainSessionHost::OnLockReply() {
     if (fmLockSetup)
         fmLockSetup->OnLockReply();
+}
+
+void LMainSessionHost::NoteDownloadCut() {
+    M.Xfer.DownloadCut = true;
 }
 
 void LMainSessionHost::AbandonLockDialogs() {
@@ -500,5 +571,13 @@ void TfmMain::UnitIpAddrChangeClick() {
 }
 
 void TfmMain::LockSetupClick() {
+    // Without a unit the lock would only wait for an answer that cannot come.
+    if (!IsOnline()) {
+        if (fmInformation) {
+            fmInformation->SetMessage(GetSidText("SID_INFO_CON_FIRST"), TfmInformation::Sign::Info);
+            ShowModalOnce(fmInformation);
+        }
+        return;
+    }
     ShowModalOnce(fmLockSetup);
 }

@@ -193,7 +193,7 @@ void TfmMain::isEchoDelayChange(QObject* Sender) {
     else
         UnitControl->StoreEchoDelay(std::uint16_t(p));
     box->SetText(QString::asprintf("%4d ms", p));
-    if (SuppressSend || Strips.SliderKeyHeld || Strips.SliderMouseHeld)
+    if (SuppressSend || SliderHeld(s))
         return;
     if (second)
         SendEcho2();
@@ -210,7 +210,7 @@ void TfmMain::isEchoPreDelayChange(QObject* Sender) {
         return;
     UnitControl->StoreEchoPreDelay(std::uint16_t(s->Position()));
     box->SetText(QString::asprintf("%4d ms", s->Position()));
-    if (SuppressSend || Strips.SliderKeyHeld || Strips.SliderMouseHeld)
+    if (SuppressSend || SliderHeld(s))
         return;
     SendEcho();
 }
@@ -228,7 +228,7 @@ void TfmMain::isRvbPreDelayChange(QObject* Sender) {
         if (!box)
             return;
         box->SetText(QString::asprintf("%4d ms", p));
-        if (!Strips.SliderKeyHeld && !Strips.SliderMouseHeld)
+        if (!SliderHeld(s))
             UnitControl->SetRvbPreDelay(std::uint16_t(p));
         break;
     }
@@ -284,7 +284,7 @@ void TfmMain::isRvbStereoChange(QObject* Sender) {
     if (!box)
         return;
     if (t == 0) {
-        if (!Strips.SliderKeyHeld && !Strips.SliderMouseHeld)
+        if (!SliderHeld(s))
             UnitControl->SetRvbExciter(std::uint16_t(p));
         box->SetText(QString::asprintf("%3d", p));
     } else if (t == 1) {
@@ -348,12 +348,19 @@ void TfmMain::HoldSliderDown(QObject* Sender, bool mouse) {
 }
 
 void TfmMain::HoldSliderUp(QObject* Sender, bool mouse) {
+    // A release of a hold that already ended (the window was left first),
+    // or on another slider than the held one, sends nothing and leaves the
+    // hold alone; the other of key and button may still hold it.
+    if (!Strips.FHeldSlider || Strips.FHeldSlider != Sender)
+        return;
     (mouse ? Strips.SliderMouseHeld : Strips.SliderKeyHeld) = 0;
-    // A release of a hold that already ended (the window was left first)
-    // sends nothing again; the other of key and button may still hold it.
-    if (Strips.SliderKeyHeld || Strips.SliderMouseHeld || !Strips.FHeldSlider || Strips.FHeldSlider != Sender)
+    if (Strips.SliderKeyHeld || Strips.SliderMouseHeld)
         return;
     EndSliderHold();
+}
+
+bool TfmMain::SliderHeld(const QObject* slider) const {
+    return slider && slider == Strips.FHeldSlider && (Strips.SliderKeyHeld || Strips.SliderMouseHeld);
 }
 
 void TfmMain::EndSliderHold() {

@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace eqnames;
 
 namespace {
@@ -99,11 +101,7 @@ void TfmMain::isLowCutFreqInAChange(QObject* Sender) {
     box->SetText(EqFreqText(freq));
     const int slope = LowCutSlope(*bypass, *combo);
     UnitControl->SetHighPass(c, CutRecord(slider->Position(), slope));
-    EnableEqTimer("tmHpLpCurve");
-    FPending.Cut.Channel = c;
-    FPending.Cut.Freq = freq;
-    FPending.Cut.Slope = slope;
-    FPending.Cut.LowCut = true;
+    PendCutRedraw(c, true, freq, slope);
 }
 
 void TfmMain::isHighCutFreqOut3Change(QObject* Sender) {
@@ -120,28 +118,41 @@ void TfmMain::isHighCutFreqOut3Change(QObject* Sender) {
     box->SetText(EqFreqText(freq));
     const int slope = HighCutSlope(*combo);
     UnitControl->SetLowPass(c, CutRecord(slider->Position(), slope));
+    PendCutRedraw(c, false, freq, slope);
+}
+
+void TfmMain::PendCutRedraw(int c, bool lowCut, float freq, int slope) {
+    auto same = [&](const TEqPendingCut& p) { return p.Channel == c && p.LowCut == lowCut; };
+    auto it = std::find_if(FPending.Cuts.begin(), FPending.Cuts.end(), same);
+    if (it == FPending.Cuts.end()) {
+        FPending.Cuts.emplace_back();
+        it = FPending.Cuts.end() - 1;
+        it->Channel = c;
+        it->LowCut = lowCut;
+    }
+    it->Freq = freq;
+    it->Slope = slope;
     EnableEqTimer("tmHpLpCurve");
-    FPending.Cut.Channel = c;
-    FPending.Cut.Freq = freq;
-    FPending.Cut.Slope = slope;
-    FPending.Cut.LowCut = false;
 }
 
 void TfmMain::tmHpLpCurveTimer() {
     if (auto* t = Find<QTimer>("tmHpLpCurve"))
         t->stop();
-    const TEqPendingCut p = FPending.Cut;
-    if (!ValidChannel(p.Channel))
-        return;
-    BuildCutCurve(p.LowCut, p.Slope, p.Freq, CutLowSlot, p.Channel);
-    Plot* plot = FPlots[std::size_t(p.Channel)].get();
-    if (!plot)
-        return;
-    if (p.LowCut)
-        plot->ShowSelectedFilter(5, CutLowSlot, 0, 0, true);
-    else
-        plot->ShowSelectedFilter(6, CutHighSlot, 0, 0, true);
-    plot->DrawSum(p.Channel);
-    if (plot->Graph)
-        plot->Graph->UpdateCurvePage();
+    const std::vector<TEqPendingCut> cuts = std::move(FPending.Cuts);
+    FPending.Cuts.clear();
+    for (const TEqPendingCut& p : cuts) {
+        if (!ValidChannel(p.Channel))
+            continue;
+        BuildCutCurve(p.LowCut, p.Slope, p.Freq, CutLowSlot, p.Channel);
+        Plot* plot = FPlots[std::size_t(p.Channel)].get();
+        if (!plot)
+            continue;
+        if (p.LowCut)
+            plot->ShowSelectedFilter(5, CutLowSlot, 0, 0, true);
+        else
+            plot->ShowSelectedFilter(6, CutHighSlot, 0, 0, true);
+        plot->DrawSum(p.Channel);
+        if (plot->Graph)
+            plot->Graph->UpdateCurvePage();
+    }
 }

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace eqnames;
@@ -174,14 +175,15 @@ void TfmMain::fftDrawInAMouseMove(LMyFFTDraw* Sender, Qt::KeyboardModifiers, int
         FDrag.Moved = true;
         button->SetDown(true);
         const bool bypass = table->GetBypassValue(b);
-        EnableEqTimer("tmMouseEqCurve");
-        FPending.Mouse.Channel = c;
-        FPending.Mouse.Freq = float(f);
-        FPending.Mouse.Gain = gain;
-        FPending.Mouse.Q = q;
-        FPending.Mouse.Type = type;
-        FPending.Mouse.Band = b;
-        FPending.Mouse.Bypass = bypass ? 1 : 0;
+        TEqPendingDrag pending;
+        pending.Channel = c;
+        pending.Freq = float(f);
+        pending.Gain = gain;
+        pending.Q = q;
+        pending.Type = type;
+        pending.Band = b;
+        pending.Bypass = bypass ? 1 : 0;
+        PendEqDrag(pending);
         PeqBand rec;
         rec.freq = std::uint16_t(std::min(FreqToIndex(f), FreqIndexMax));
         rec.gain = std::uint16_t(ClampTo(GainToIndex(gain), GainIndexMin, GainIndexMax));
@@ -210,11 +212,7 @@ void TfmMain::fftDrawInAMouseMove(LMyFFTDraw* Sender, Qt::KeyboardModifiers, int
     if (lowCut)
         box->SetText(EqFreqText(f));
     slider->SetPosition(FreqToIndex(f));
-    EnableEqTimer("tmHpLpCurve");
-    FPending.Cut.Channel = c;
-    FPending.Cut.Freq = float(f);
-    FPending.Cut.Slope = lowCut ? LowCutSlope(*bypass, *combo) : HighCutSlope(*combo);
-    FPending.Cut.LowCut = lowCut;
+    PendCutRedraw(c, lowCut, float(f), lowCut ? LowCutSlope(*bypass, *combo) : HighCutSlope(*combo));
     PeqBand rec = lowCut ? UnitControl->GetHighPass(c) : UnitControl->GetLowPass(c);
     rec.freq = std::uint16_t(slider->Position());
     if (lowCut)
@@ -271,28 +269,41 @@ void TfmMain::EndEqDrag() {
         UnitControl->SetLowPassForced(c, UnitControl->GetLowPass(c));
 }
 
+void TfmMain::PendEqDrag(const TEqPendingDrag& drag) {
+    auto same = [&](const TEqPendingDrag& p) { return p.Channel == drag.Channel && p.Band == drag.Band; };
+    auto it = std::find_if(FPending.Mouse.begin(), FPending.Mouse.end(), same);
+    // The dragged band is drawn last, so its panel is the one left showing.
+    if (it != FPending.Mouse.end())
+        FPending.Mouse.erase(it);
+    FPending.Mouse.push_back(drag);
+    EnableEqTimer("tmMouseEqCurve");
+}
+
 void TfmMain::tmMouseEqCurveTimer() {
     if (auto* t = Find<QTimer>("tmMouseEqCurve"))
         t->stop();
-    const TEqPendingDrag p = FPending.Mouse;
-    if (!ValidChannel(p.Channel))
-        return;
-    ShowBandParameters(p.Channel, p.Q, p.Gain, p.Freq);
-    FocusEqFreqBox(p.Channel);
-    Plot* plot = FPlots[std::size_t(p.Channel)].get();
-    if (!plot)
-        return;
-    if (PlotFilter* f = plot->Filter(p.Band)) {
-        if (p.Bypass)
-            f->Set(0, p.Freq, p.Q, int(TPlotFilterType::Flat));
-        else
-            f->Set(p.Gain, p.Freq, p.Q, p.Type + 1);
-    }
-    DrawSelectedBand(*plot, p.Channel, p.Band, {p.Freq, p.Gain, p.Q, p.Type},
-                     EqMarkerKind(p.Channel, p.Band));
-    if (LLabel* hint = HintLabel(*this, p.Channel)) {
-        hint->setVisible(true);
-        if (plot->Graph)
-            plot->Graph->UpdateCurvePage();
+    const std::vector<TEqPendingDrag> drags = std::move(FPending.Mouse);
+    FPending.Mouse.clear();
+    for (const TEqPendingDrag& p : drags) {
+        if (!ValidChannel(p.Channel))
+            continue;
+        ShowBandParameters(p.Channel, p.Q, p.Gain, p.Freq);
+        FocusEqFreqBox(p.Channel);
+        Plot* plot = FPlots[std::size_t(p.Channel)].get();
+        if (!plot)
+            continue;
+        if (PlotFilter* f = plot->Filter(p.Band)) {
+            if (p.Bypass)
+                f->Set(0, p.Freq, p.Q, int(TPlotFilterType::Flat));
+            else
+                f->Set(p.Gain, p.Freq, p.Q, p.Type + 1);
+        }
+        DrawSelectedBand(*plot, p.Channel, p.Band, {p.Freq, p.Gain, p.Q, p.Type},
+                         EqMarkerKind(p.Channel, p.Band));
+        if (LLabel* hint = HintLabel(*this, p.Channel)) {
+            hint->setVisible(true);
+            if (plot->Graph)
+                plot->Graph->UpdateCurvePage();
+        }
     }
 }

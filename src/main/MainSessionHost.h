@@ -77,6 +77,7 @@ public:
     void CloseProcessWindow() override;
     void SetPasswordCheckResult(std::uint8_t result) override;
     void OnLockReply() override;
+    void NoteDownloadCut() override;
     void AbandonLockDialogs() override;
     void OnMeterReply(const LCmd& reply) override;
     void OnUnitAddressReported(std::uint32_t address) override;

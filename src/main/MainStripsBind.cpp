@@ -1,5 +1,6 @@
 // Binds the channel strips' and effect page's controls to their handlers.
 #include "main/TfmMain.h"
+#include "platform/KeyRepeatGuard.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -183,6 +184,9 @@ void TfmMain::BindStripHandlers() {
     power("vrbHiModeManual", &TfmMain::vrbHiModeManualClick);
 
     installEventFilter(this);
+    // A held key's repeats act only where it went down, never on the windows
+    // and buttons it meets after a focus change.
+    LKeyRepeatGuard::Install();
 }
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event) {

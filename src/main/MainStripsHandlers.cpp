@@ -675,7 +675,7 @@ void TfmMain::isLDelayOut1Change(QObject* Sender) {
     const int p = s->Position();
     ms->SetText(QString::asprintf("%4.2f", p * MsPerSample) + "ms");
     metres->SetText(QString::asprintf("%4.2f", p * MetresPerSample) + "M");
-    if (Strips.SliderKeyHeld || Strips.SliderMouseHeld)
+    if (SliderHeld(s))
         return;
     UnitControl->SetDelay(9 + t, p);
 }
@@ -692,7 +692,7 @@ void TfmMain::isDelayOut2Change(QObject* Sender) {
     const int p = s->Position();
     ms->SetText(QString::asprintf("%4.2f", p * MsPerSample) + "ms");
     metres->SetText(QString::asprintf("%4.2f", p * MetresPerSample) + "M");
-    if (Strips.SliderKeyHeld || Strips.SliderMouseHeld)
+    if (SliderHeld(s))
         return;
     UnitControl->SetDelay(t, p);
 }

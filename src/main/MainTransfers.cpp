@@ -41,7 +41,7 @@ void ForwardingFilePresenter::ShowMessage(const QString& text) {
     // Every file message is an error but the one that asks for a unit.
     const bool info = text == FMain->GetSidText("SID_INFO_CON_FIRST");
     fmInformation->SetMessage(text, info ? TfmInformation::Sign::Info : TfmInformation::Sign::Error);
-    Presenter().ShowModal(fmInformation);
+    FMain->ShowModalOnce(fmInformation);
 }
 
 LMainSessionHost::LMainSessionHost(TfmMain& m)
@@ -82,7 +82,7 @@ void LMainSessionHost::ShowProgress(const char* sid, int max, bool modal) {
     fmProcess->SetMax(max);
     fmProcess->SetPosition(0);
     if (modal)
-        Presenter().ShowModal(fmProcess);
+        M.ShowModalOnce(fmProcess);
     else
         Presenter().Show(fmProcess);
 }
@@ -113,7 +113,7 @@ void LMainSessionHost::ShowMessage(const char* sid) {
     if (!fmInformation)
         return;
     fmInformation->SetMessage(M.GetSidText(sid), TfmInformation::SignOf(sid));
-    Presenter().ShowModal(fmInformation);
+    M.ShowModalOnce(fmInformation);
 }
 void LMainSessionHost::OnUnitHeader(std::span<const std::uint8_t> header) {
     if (Model())
@@ -207,7 +207,8 @@ void TfmMain::OnDownloadReply(std::span<const std::uint8_t> payload) {
     Transfers().OnDownloadReply(payload);
 }
 void TfmMain::TransfersLinkLost() {
-    Transfers().LinkLost();
+    if (Transfers().LinkLost())
+        Xfer.DownloadCut = true;
 }
 
 void TfmMain::DownloadUnitFile() {

@@ -188,6 +188,9 @@ public:
     void HoldSliderUp(QObject* Sender, bool mouse);
     // Ends a hold by any way out: the slider's value is sent once.
     void EndSliderHold();
+    // Whether a key or button holds this slider's sending; a hold on one
+    // slider never holds another's.
+    bool SliderHeld(const QObject* slider) const;
     // Ends every interaction under way (a drag on a graph, a held slider, a
     // limit button's repeat) and applies the EQ edits still waiting for their
     // tick: the window is left, a modal window opens, the link goes or the
@@ -321,11 +324,15 @@ public:
         // tmEqCurve: the slider and key edits waiting for the tick, one per
         // field of a band, in the order they were first made.
         std::vector<TEqPendingEdit> Edits;
-        TEqPendingDrag Mouse; // tmMouseEqCurve
-        TEqPendingCut Cut;    // tmHpLpCurve
+        // tmMouseEqCurve: one per dragged band; tmHpLpCurve: one per cut
+        // filter. Two moved before one tick are both drawn.
+        std::vector<TEqPendingDrag> Mouse;
+        std::vector<TEqPendingCut> Cuts;
     };
     TEqPending FPending;
     void PendEqEdit(int channel, int kind, float freq, double q, double gain);
+    void PendEqDrag(const TEqPendingDrag& drag);
+    void PendCutRedraw(int channel, bool lowCut, float freq, int slope);
     // Applies the waiting edits now, ahead of their tick.
     void FlushEqEdits();
     // Screen resolution for the hover reach; 0 asks the window.
@@ -462,6 +469,14 @@ public:
     void OnParamBlockReply(int sender, const ByteSeq& payload);
     void OnUnitIpReply(int sender, const ByteSeq& payload);
     void UnitReadFailed();
+    // The one place that runs the connect dialog, the progress window and
+    // the messages modally. A window whose modal loop is still on the stack
+    // (closed, but beneath another loop) is never run again inside it: it
+    // comes up once that loop has returned, if it is still wanted then.
+    void ShowModalOnce(QWidget* w);
+    // A connection lost without the operator's wish: what was cut short,
+    // then the connect dialog at "Link Broken".
+    void ShowLinkBroken();
     void tmCheckLinkTimer();
     void rzbMenuLinkClick();
     void tmComScanTimer();
@@ -505,6 +520,8 @@ public:
     struct TransferPart {
         static constexpr int FileSentMark = 12;
         int FileLoadMark = 0;
+        // A download was cut short after the unit's reset; told with the broken link.
+        bool DownloadCut = false;
     };
     TransferPart Xfer;
 
@@ -518,10 +535,10 @@ public:
         int MicABMode = 0;
         std::uint8_t ShowReverbCurve = 0;
         std::uint8_t ShowMicBCurve = 0;
-        // A key or mouse button holds a delay-type slider's sending.
+        // The one hold of a delay-type slider: the slider, and whether a key
+        // or a mouse button holds it. They belong to FHeldSlider alone.
         std::uint8_t SliderKeyHeld = 0;
         std::uint8_t SliderMouseHeld = 0;
-        // The slider a key or button holds.
         QPointer<LSlider> FHeldSlider;
     };
     StripState Strips;

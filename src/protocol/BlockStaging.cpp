@@ -19,3 +19,12 @@ void LBlockStaging::Fill(std::span<const std::uint8_t> bytes) {
     bytes_.fill(0);
     std::copy_n(bytes.begin(), std::min(bytes.size(), Size), bytes_.begin());
 }
+
+bool LBlockStaging::IsWhole(std::span<const std::uint8_t> payload, std::size_t lastBlockData) {
+    if (payload.empty())
+        return false;
+    const int b = payload[0];
+    if (b > LastBlock)
+        return true;
+    return payload.size() - 1 >= (b == LastBlock ? lastBlockData : BlockData);
+}

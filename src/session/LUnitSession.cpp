@@ -5,6 +5,7 @@
 #include "platform/LClientSocket.h"
 #include "platform/LHidController.h"
 #include "platform/WindowBridge.h"
+#include "protocol/BlockStaging.h"
 #include "protocol/Commands.h"
 #include "protocol/Constants.h"
 #include "protocol/LUnitControl.h"
@@ -164,7 +165,8 @@ void LUnitSession::DropLinks() {
     FConn.Linked = 0;
     FConn.ReadStep.reset();
     // A store cut short is put back now, before the next connection fills the model.
-    FChain.LinkLost();
+    if (FChain.LinkLost())
+        FHost.NoteDownloadCut();
 }
 
 void LUnitSession::Connect(LinkKind kind) {
@@ -236,7 +238,8 @@ void LUnitSession::Disconnect() {
     FConn.Linked = 0;
     FConn.ReadStep.reset();
     FHost.EndInteraction();
-    FChain.LinkLost();
+    if (FChain.LinkLost())
+        FHost.NoteDownloadCut();
     // Nothing of the handshake may show up after the link is gone.
     FHost.StopTimer("tmProcessShow");
     FHost.StopTimer("tmPts");
@@ -274,6 +277,19 @@ void LUnitSession::SetLinkRetries(std::uint32_t count) {
 void LUnitSession::SetHeartbeatPause(bool pause) {
     if (FLink)
         FLink->SetHeartbeatPause(pause);
+}
+
+bool LUnitSession::HeartbeatRunning() const {
+    return FLink && !FLink->HeartbeatPaused();
+}
+
+bool LUnitSession::Queues(std::uint8_t code) const {
+    if (!FLink)
+        return false;
+    for (const auto& frame : FLink->QueuedFrames())
+        if (frame.size() > CmdFrame::CodeOffset && frame[CmdFrame::CodeOffset] == code)
+            return true;
+    return false;
 }
 
 void LUnitSession::GiveSerialResend() {
@@ -320,6 +336,10 @@ void LUnitSession::OnLinkFrameMessage(const LinkMessage& message) {
         return;
     }
     FConn.LinkIdleTicks = 0;
+    // The link takes any reply from the unit as the answer to the lock,
+    // once the lock has left its queue; the unit need not echo its code.
+    if (!Queues(MCS_SET_LOCK))
+        FHost.OnLockReply();
     const ByteSeq& p = reply.Payload();
     switch (reply.Code()) {
     case RPL_ACK:
@@ -371,9 +391,6 @@ void LUnitSession::OnLinkFrameMessage(const LinkMessage& message) {
     case RPL_COMP_ACTIVE:
     case RPL_INPUT_STATE:
         FHost.OnMeterReply(reply);
-        break;
-    case RPL_LOCK:
-        FHost.OnLockReply();
         break;
     case RPL_IDENTITY:
         if (!TakeReadStep(reply))
@@ -507,6 +524,9 @@ void LUnitSession::OnPresetNameReply(int, const ByteSeq& payload) {
 void LUnitSession::OnParamBlockReply(int, const ByteSeq& payload) {
     if (payload.empty())
         return;
+    // The model would keep bytes the unit never sent beside "Connected".
+    if (!LBlockStaging::IsWhole(payload, LBlockStaging::ImageLastBlockData))
+        return UnitReadFailed();
     LUnitControl* model = FHost.Model();
     if (model)
         (void)model->OnEepromBlock(payload);

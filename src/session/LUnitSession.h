@@ -104,6 +104,10 @@ public:
     void SetLinkTimeout(std::uint32_t ms);
     void SetLinkRetries(std::uint32_t count);
     void SetHeartbeatPause(bool pause);
+    // The open link sends heartbeats.
+    bool HeartbeatRunning() const;
+    // A frame of the code waits in the open link's queue.
+    bool Queues(std::uint8_t code) const;
     void SetLinkIdleLimit(int ticks) { FConn.LinkIdleLimit = ticks; }
     // A long redraw may hold up the serial link's replies: one more resend and a fresh watch.
     void GiveSerialResend();

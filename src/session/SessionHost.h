@@ -44,6 +44,9 @@ public:
     virtual void ReplaceModel() = 0;
     // A drag or a hold under way ends with the link.
     virtual void EndInteraction() = 0;
+    // The link went in the middle of a download, after the unit's reset: told
+    // with the broken link.
+    virtual void NoteDownloadCut() = 0;
 
     // The handshake's progress window: texts and bar set, shown by tmProcessShow.
     virtual void PrepareProgress(const char* sid, int max) = 0;

@@ -18,6 +18,9 @@ public:
     virtual void SetTimeout(std::uint32_t ms) = 0;
     virtual void SetMaxRetries(std::uint32_t count) = 0;
     virtual void SetHeartbeatPause(bool pause) = 0;
+    virtual bool HeartbeatPaused() const = 0;
+    // A copy of the frames waiting in its queue, oldest first.
+    virtual std::vector<std::vector<std::uint8_t>> QueuedFrames() const = 0;
     // Bytes read from the device or the socket; the serial link reads its port itself.
     virtual void OnReceive(const std::uint8_t* data, std::size_t count) = 0;
     // Serial only: one more resend for a reply a long redraw may hold up.

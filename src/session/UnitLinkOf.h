@@ -32,6 +32,8 @@ public:
     void SetTimeout(std::uint32_t ms) override { FProc->SetTimeout(ms); }
     void SetMaxRetries(std::uint32_t count) override { FProc->SetMaxRetries(count); }
     void SetHeartbeatPause(bool pause) override { FProc->SetHeartbeatPause(pause); }
+    bool HeartbeatPaused() const override { return FProc->HeartbeatPause(); }
+    std::vector<std::vector<std::uint8_t>> QueuedFrames() const override { return FProc->QueuedFrames(); }
     void OnReceive(const std::uint8_t* data, std::size_t count) override {
         if constexpr (!std::is_same_v<Proc, LCommProc>)
             FProc->OnReceive(data, count);

@@ -128,18 +128,46 @@ TEST_F(ConnectDialogTest, IdentityReplyClosesTheDialog100msLater) {
     EXPECT_EQ(disconnects, 0);
 }
 
-TEST_F(ConnectDialogTest, WatchdogOfAnEarlyFailedSerialAttemptEndsTheNextOne) {
+TEST_F(ConnectDialogTest, EachSerialAttemptRunsItsOwnWatchdog) {
     ports = {{"COM1", "/dev/a"}, {"COM2", "/dev/b"}, {"COM3", "/dev/c"}};
     Start();
-    FailAttempt(); // COM1 failed at 200 ms; COM2 starts with the same countdown
+    FailAttempt(); // COM1 failed at 200 ms; COM2 starts its own countdown at 300 ms
     ASSERT_EQ(calls, QStringList({"COM1"}));
     clock.Advance(100ms);
     ASSERT_EQ(calls, QStringList({"COM1", "COM2"}));
-    clock.Advance(std::chrono::milliseconds(TfmNetwork::WatchDogCom) - 300ms - 1ms);
+    // Where the first attempt's countdown would have ended, COM2 still runs.
+    clock.Advance(std::chrono::milliseconds(TfmNetwork::WatchDogCom) - 300ms + 100ms);
     EXPECT_EQ(Counter(), "2/3");
-    clock.Advance(1ms + 100ms); // the first countdown ends, then tmConnect
+    EXPECT_EQ(disconnects, 1);
+    clock.Advance(200ms); // COM2's own countdown ends, then tmConnect
     EXPECT_EQ(Counter(), "3/3");
     EXPECT_EQ(disconnects, 2);
+}
+
+TEST_F(ConnectDialogTest, ASearchStartedAgainRunsItsOwnDeadlines) {
+    // A search given up on while its watchdog ran, a new one soon after:
+    // the old countdown neither ends the new attempt nor rewrites its text.
+    usb = true;
+    Start();
+    clock.Advance(100ms);
+    clock.Advance(std::chrono::milliseconds(TfmNetwork::WatchDogNet) - 900ms);
+    dlg.SetConnectResult(1);
+    clock.Advance(100ms);
+    ASSERT_FALSE(dlg.isVisible());
+    dlg.LinkBroken(); // the connection went soon after
+    dlg.show();
+    clock.Advance(100ms);
+    EXPECT_EQ(Status(), "SID_LINK_BROKEN");
+    clock.Advance(1s);
+    EXPECT_EQ(Status(), "SID_LINK_BROKEN");
+    EXPECT_EQ(disconnects, 0);
+    dlg.StartScan();
+    const int before = disconnects;
+    clock.Advance(std::chrono::milliseconds(TfmNetwork::WatchDogNet) - 1ms);
+    EXPECT_EQ(disconnects, before);
+    EXPECT_EQ(Status(), "SID_SCAN_USB");
+    clock.Advance(1ms + 100ms);
+    EXPECT_EQ(disconnects, before + 1);
 }
 
 TEST_F(ConnectDialogTest, UnitThatNeverIdentifiesIsEndedByTheWatchdog) {

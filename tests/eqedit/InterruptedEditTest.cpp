@@ -7,6 +7,7 @@
 #include "dialogs/TfmNetwork.h"
 #include "eq/CutCurve.h"
 #include "eq/EqEditing.h"
+#include "eq/Plot.h"
 #include "main/TfmMain.h"
 #include "protocol/Commands.h"
 #include "protocol/Constants.h"
@@ -191,4 +192,66 @@ TEST_F(InterruptedEq, EditsBeforeTheTickAreAllKept) {
     EXPECT_EQ(fmMain->Find<LSlider>("isEqGainOut2")->Position(), out2.gain - 3);
     ExpectShownHeldAndSent(3, 2);
     ExpectShownHeldAndSent(4, 1);
+}
+
+// Both cut filters of one channel moved by keys within one redraw tick: each
+// is drawn at the frequency the model and the unit hold, not only the last.
+TEST_F(InterruptedEq, BothCutsMovedInOneTickAreBothDrawn) {
+    const int c = 5; // the subwoofer, the one channel with both cuts
+    LMyFFTDraw* g = ShowGraph(c);
+    ASSERT_NE(g, nullptr);
+    auto* low = fmMain->Find<LSlider>("isLowCutFreqOut3");
+    auto* high = fmMain->Find<LSlider>("isHighCutFreqOut3");
+    auto* timer = fmMain->Find<QTimer>("tmHpLpCurve");
+    low->SetPosition(69);
+    high->SetPosition(99);
+    ASSERT_TRUE(WaitFor([&] { return !timer->isActive(); }));
+    Settle();
+    unit.ClearReceived();
+
+    QTest::keyClick(low, Qt::Key_Up);
+    QTest::keyClick(high, Qt::Key_Up);
+    ASSERT_TRUE(timer->isActive()) << "both inside one tick";
+    ASSERT_TRUE(WaitFor([&] { return !timer->isActive(); }));
+    Settle();
+
+    const Plot& plot = *fmMain->FPlots[std::size_t(c)];
+    EXPECT_NEAR(plot.Filter(CutLowSlot)->Freq, IndexToFreq(70), 1e-3);
+    EXPECT_NEAR(plot.Filter(CutHighSlot)->Freq, IndexToFreq(100), 1e-3);
+    EXPECT_EQ(fmMain->UnitControl->GetHighPass(c).freq, 70);
+    EXPECT_EQ(fmMain->UnitControl->GetLowPass(c).freq, 100);
+    const auto bank = fmMain->UnitControl->Image().CurrentBank();
+    const auto at = [&](int band) {
+        const auto b = UnitBytes(ImageLayout::BandOffset(bank, c, band) + 2, 2);
+        return b[0] | b[1] << 8;
+    };
+    EXPECT_EQ(at(ImageLayout::Out3HighPassBand), 70);
+    EXPECT_EQ(at(ImageLayout::Out3LowPassBand), 100);
+    for (std::uint8_t code : {MCS_HIGH_PASS, MCS_LOW_PASS})
+        EXPECT_EQ(Received(code).size(), 1u) << int(code);
+}
+
+// Two bands dragged one after the other before the drag's redraw tick: both
+// are drawn where the model and the unit hold them.
+TEST_F(InterruptedEq, TwoBandsDraggedInOneTickAreBothDrawn) {
+    const int c = 3;
+    LMyFFTDraw* g = ShowGraph(c);
+    auto* timer = fmMain->Find<QTimer>("tmMouseEqCurve");
+    for (int b : {1, 5}) {
+        const QPoint from = At(g, b);
+        QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, from);
+        ASSERT_EQ(fmMain->FSelectedHandle, b);
+        QTest::mouseMove(g, from + QPoint(0, -30));
+        QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, -30));
+    }
+    ASSERT_TRUE(timer->isActive()) << "both inside one tick";
+    ASSERT_TRUE(WaitFor([&] { return !timer->isActive(); }));
+    Settle();
+    const Plot& plot = *fmMain->FPlots[std::size_t(c)];
+    for (int b : {1, 5}) {
+        const PeqBand m = ModelBand(c, b);
+        EXPECT_NEAR(plot.Filter(b)->Gain, IndexToGain(m.gain), 1e-3) << "band " << b;
+        EXPECT_NEAR(plot.Filter(b)->Freq, IndexToFreq(m.freq), IndexToFreq(m.freq) * 0.01) << "band " << b;
+        ExpectShownHeldAndSent(c, b);
+    }
 }

@@ -42,6 +42,25 @@ TEST(BlockStaging, WritesOnlyItsOwnPositions) {
     EXPECT_EQ(s.Store({}), LBlockStaging::Result::Refused);
 }
 
+TEST(BlockStaging, ABlockIsWholeOnlyWithAllTheDataItHolds) {
+    constexpr std::size_t image = LBlockStaging::ImageLastBlockData;   // 18
+    constexpr std::size_t record = LBlockStaging::RecordLastBlockData; // 21
+    const struct {
+        int block;
+        std::size_t data, last;
+        bool whole;
+    } cases[] = {
+        {0, 50, image, true},       {0, 49, image, false},      {0, 0, image, false},
+        {30, 50, record, true},     {30, 20, record, false},    {31, 18, image, true},
+        {31, 17, image, false},     {31, 21, record, true},     {31, 20, record, false},
+        {31, 50, record, true},     {32, 0, image, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LBlockStaging::IsWhole(Block(c.block, c.data, 0), c.last), c.whole)
+            << "block " << c.block << ", " << c.data << " bytes";
+    EXPECT_FALSE(LBlockStaging::IsWhole({}, image));
+}
+
 Bytes Stream(unsigned seed) {
     return RandomBytes(1600, seed);
 }

@@ -60,7 +60,8 @@ TEST(TextTable, GeneratedTablesHaveTheirShape) {
     // Same ids in the same order in English and simplified.
     const QRegularExpression idLine("^SID_[A-Z0-9_+]+$");
     const QStringList enIds = en.Lines().filter(idLine), zhIds = zh.Lines().filter(idLine);
-    EXPECT_EQ(enIds.size(), 299 + 4);
+    // The document's ids, the four copies and the editor's own two.
+    EXPECT_EQ(enIds.size(), 299 + 4 + 2);
     EXPECT_EQ(enIds, zhIds);
     EXPECT_EQ(tw.Lookup("SID_OUT1_BAL").isEmpty(), false);
     EXPECT_NE(tw.Lookup("SID_EFFECT_EQ"), "SID_DISCONNECT");

@@ -37,7 +37,8 @@ TEST_F(MenuCommandsTest, WindowsTheMenuOpensInEachLanguage) {
         {"Rvb", "fmRvb", "fmRvb", true},
         {"Tone", "fmTest", "fmTest", true},
         {"EchoEbEq1", "fmEchoFbEq", "fmEchoFbEq", true},
-        {"LockSetup", "fmLockSetup", "fmLockSetup", true},
+        // Without a unit the lock setup says to connect first.
+        {"LockSetup", "fmInformation", "fmInformation", true},
         {"Exit", "fmExit", "fmExit", true},
         {"HidData", "fmHidData", "fmHidData", false},
     };

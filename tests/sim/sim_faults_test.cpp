@@ -102,6 +102,7 @@ TEST(SimFaults, EachKnobShapesTheReply) {
         {"drop", {SimFaultKind::DropLink}, {{{}, 0, true}}},
         {"reply then drop", {SimFaultKind::DropLink, -1, 0, -1, 1}, {{ScanReply, 0, false}, {{}, 0, true}}},
         {"other code: no effect", {SimFaultKind::Silent, 82}, {{ScanReply, 0, false}}},
+        {"acknowledged instead", {SimFaultKind::AckInstead}, {{SimUnit::PackFrame(1, 0, 1, {}), 0, false}}},
     };
     for (const Row& row : rows) {
         Capture c;

@@ -31,6 +31,10 @@ int NestedModalPresenter::ShowModal(QWidget* window) {
     if (!window)
         return 0;
     const QString name = window->objectName();
+    if (FRunning.contains(window)) {
+        ADD_FAILURE() << "modal window " << name.toStdString() << " run again inside its own loop";
+        return 0;
+    }
     modal << name;
     Action action = FOnce.take(name);
     if (!action)
@@ -64,7 +68,9 @@ int NestedModalPresenter::ShowModal(QWidget* window) {
     timeout.start(timeoutMs);
     ++depth;
     maxDepth = std::max(maxDepth, depth);
+    FRunning.append(window);
     const int result = LPresenter::ShowModal(window);
+    FRunning.removeOne(window);
     --depth;
     return result;
 }

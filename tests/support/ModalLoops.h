@@ -8,6 +8,7 @@
 // left to their callers (the progress window), which the program closes.
 #include "platform/ControlsPresenter.h"
 
+#include <QList>
 #include <QMap>
 #include <QStringList>
 
@@ -25,6 +26,8 @@ public:
     // As When, for every showing.
     void Always(const QString& name, Action action);
 
+    // A window whose loop has not returned yet is refused, as Qt refuses it,
+    // and the test fails.
     int ShowModal(QWidget* window) override;
     void Show(QWidget* window) override;
 
@@ -42,6 +45,9 @@ public:
     std::function<int(QWidget*)> onModal;
 
 private:
+    // Windows whose loop is on the stack: Qt refuses to run one of them again
+    // (QDialog::exec: Recursive call detected) and returns at once.
+    QList<QWidget*> FRunning;
     QMap<QString, Action> FOnce;
     QMap<QString, Action> FAlways;
 };

@@ -222,6 +222,8 @@ void SimUnit::OnFrame(SimPort& port, const SimBytes& raw, std::vector<SimChunk>&
         return;
     }
     for (SimBytes& r : replies) {
+        if (has(SimFaultKind::AckInstead))
+            r = PackFrame(r[2], r[3], 1, {});
         if (const SimFault* a = has(SimFaultKind::ShortPayload)) {
             const std::size_t n = std::size_t(r[4]) - 1;
             const std::size_t keep = std::min<std::size_t>(std::size_t(std::max(a->param, 0)), n);

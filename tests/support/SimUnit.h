@@ -59,8 +59,12 @@ enum class SimFaultKind {
     LateOverlapping, // reply param ms after the request, overlapping later replies
     Noise,           // instead of the reply, param bursts of bytes that never form a frame, 100 ms apart
     ForeignFirst,    // a copy of the reply from address param (2 when 0), then the reply 50 ms later
-    ShortPayload,    // a whole frame, its payload cut to its first param bytes
+    ShortPayload,    // a whole frame, its payload cut to its first param bytes (none when 0)
+    AckInstead,      // an acknowledgement (code 1, no payload) in place of the reply
 };
+// An answer late behind a heartbeat: Late on MCS_HEARTBEAT holds the
+// heartbeat's echo, and what was sent after it queues behind; Late on that
+// command delays its own answer from there.
 
 struct SimFault {
     SimFault() = default;

@@ -4,14 +4,17 @@
 // window given back, the model unchanged or read again, and what the unit got.
 #include "LoopbackUnit.h"
 #include "dialogs/TfmInformation.h"
+#include "dialogs/TfmLockPassWord.h"
 #include "dialogs/TfmLockSetup.h"
 #include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmProcess.h"
 #include "dialogs/TfmStoreName.h"
 #include "dialogs/TfmStorePreset.h"
 #include "mainframe/MainFixture.h"
+#include "platform/Controls.h"
 #include "platform/FilePresenter.h"
 #include "platform/LClientSocket.h"
+#include "protocol/BlockStaging.h"
 #include "protocol/Commands.h"
 #include "protocol/UnitFile.h"
 #include "support/SimTransports.h"
@@ -29,7 +32,9 @@
 
 namespace {
 
-enum class Action { Read, Wait, Store, Upload, Download, Lock };
+// Search: the link button's search, the read failing inside the connect
+// dialog's own loop. LockOffline: the lock setup without a unit.
+enum class Action { Read, Wait, Store, Upload, Download, Lock, Search, LockOffline };
 
 // How often each request (code and first payload byte) reached the unit.
 std::map<std::pair<int, int>, int> Asked(const SimUnit& unit, std::uint8_t code) {
@@ -50,7 +55,27 @@ struct Row {
     bool stillLinked;
     // What the unit got, and what the model holds.
     std::function<void(const SimUnit&)> check;
+    // What the operator does in a window, scripted before the row starts.
+    std::function<void(NestedModalPresenter&, SimUnit&)> script = nullptr;
 };
+
+// The unlock dialog, answered right after a heartbeat went out: the
+// password queues behind the heartbeat's late echo.
+void UnlockBehindAHeartbeat(NestedModalPresenter& p, SimUnit& unit) {
+    p.When("fmLockPassWord", [&unit](QWidget*) {
+        const int beats = unit.CountReceived(MCS_HEARTBEAT);
+        WaitFor([&] { return unit.CountReceived(MCS_HEARTBEAT) > beats; }, 10000);
+        fmLockPassWord->edName->setText("9071");
+        fmLockPassWord->RzBmpButton1Click();
+        WaitFor([] { return !fmLockPassWord->isVisible(); }, 15000);
+    });
+}
+
+// A read that fails during a search ends at "Link Broken", told once.
+void ReadFailsInASearch(const SimUnit& u) {
+    EXPECT_FALSE(fmMain->windowTitle().contains("Connected"));
+    EXPECT_EQ(u.CountReceived(MCS_ASK_IDENTITY), 1);
+}
 
 const Row Rows[] = {
     {"RepliesLaterThanTheTimeoutOverlapping",
@@ -95,12 +120,86 @@ const Row Rows[] = {
      [](const SimUnit& u) { EXPECT_EQ(u.CountReceived(MCS_ASK_PRESET_BLOCK), 1); }},
     {"DownloadBlockWithoutItsNumberAfterTheReset", nullptr,
      [](SimUnit& u) { u.AddFault(SimFault(SimFaultKind::ShortPayload, MCS_DOWNLOAD, 0, -1, 0)); },
-     Action::Download, "SID_INFO_ERROR_DOWNLAOD", false,
+     Action::Download, "SID_INFO_ERROR_UNIT_REPLY", false,
      [](const SimUnit& u) {
          EXPECT_EQ(u.CountReceived(MCS_FACTORY_RESET), 1);
          EXPECT_EQ(u.CountReceived(MCS_DOWNLOAD), 1);
          EXPECT_EQ(u.CountReceived(MCS_MCU_RESET), 0);
      }},
+    {"UploadBlockShortOfItsData", nullptr,
+     [](SimUnit& u) { u.AddFault(SimFault(SimFaultKind::ShortPayload, MCS_ASK_PRESET_BLOCK, 0, -1, 21)); },
+     Action::Upload, "SID_LINK_BROKEN", false,
+     [](const SimUnit& u) { EXPECT_EQ(u.CountReceived(MCS_ASK_PRESET_BLOCK), 1); }},
+    {"UploadLastBlockShortOfItsRecord", nullptr,
+     [](SimUnit& u) {
+         u.AddFault(SimFault(SimFaultKind::ShortPayload, MCS_ASK_PRESET_BLOCK, 31, -1,
+                             1 + int(LBlockStaging::RecordLastBlockData) - 1));
+     },
+     Action::Upload, "SID_LINK_BROKEN", false,
+     [](const SimUnit& u) { EXPECT_EQ(u.CountReceived(MCS_ASK_PRESET_BLOCK), 32); }},
+    {"DownloadCutAfterTheReset", nullptr,
+     [](SimUnit& u) {
+         u.AddFault(SimFault(SimFaultKind::Silent, MCS_DOWNLOAD, 3));
+         // Once the download has set its own long timeout: a short one and no
+         // resends, so that the link reports the loss within seconds.
+         QTimer::singleShot(0, [] {
+             fmMain->SetLinkTimeout(300);
+             fmMain->SetLinkRetries(0);
+         });
+     },
+     Action::Download,
+     "SID_INFO_ERROR_DOWNLOAD_CUT", false,
+     [](const SimUnit& u) {
+         EXPECT_EQ(u.CountReceived(MCS_FACTORY_RESET), 1);
+         EXPECT_EQ(u.CountReceived(MCS_MCU_RESET), 0);
+     }},
+    {"ReadBlockShortOfItsDataInASearch",
+     [](SimUnit& u) { u.AddFault(SimFault(SimFaultKind::ShortPayload, MCS_ASK_PARAM_BLOCK, 0, -1, 11)); },
+     nullptr, Action::Search, nullptr, false,
+     [](const SimUnit& u) {
+         ReadFailsInASearch(u);
+         EXPECT_EQ(u.CountReceived(MCS_ASK_PARAM_BLOCK), 1);
+     }},
+    {"ReadLastBlockShortOfTheImageInASearch",
+     [](SimUnit& u) {
+         u.AddFault(SimFault(SimFaultKind::ShortPayload, MCS_ASK_PARAM_BLOCK, 31, -1,
+                             int(LBlockStaging::ImageLastBlockData)));
+     },
+     nullptr, Action::Search, nullptr, false,
+     [](const SimUnit& u) {
+         ReadFailsInASearch(u);
+         EXPECT_EQ(u.CountReceived(MCS_ASK_PARAM_BLOCK), 32);
+     }},
+    {"EmptyCurrentPresetInASearch",
+     [](SimUnit& u) { u.AddFault(SimFault(SimFaultKind::ShortPayload, MCS_ASK_PRESET, 0, -1, 0)); }, nullptr,
+     Action::Search, nullptr, false, ReadFailsInASearch},
+    {"OneByteNameInASearch",
+     [](SimUnit& u) { u.AddFault(SimFault(SimFaultKind::ShortPayload, MCS_ASK_PRESET_NAME, 0, -1, 1)); },
+     nullptr, Action::Search, nullptr, false, ReadFailsInASearch},
+    {"SilentAtTheFirstBlockInASearch",
+     [](SimUnit& u) { u.AddFault(SimFault(SimFaultKind::Silent, MCS_ASK_PARAM_BLOCK)); }, nullptr,
+     Action::Search, nullptr, false, ReadFailsInASearch},
+    {"UnlockAnsweredBehindALateHeartbeat",
+     [](SimUnit& u) {
+         u.SetLock(true, "9071");
+         u.AddFault(SimFault(SimFaultKind::Late, MCS_HEARTBEAT, 0, -1, 1900));
+         u.AddFault(SimFault(SimFaultKind::Late, MCS_PASS_SUBMIT, 0, -1, 1900));
+     },
+     nullptr, Action::Read, nullptr, true,
+     [](const SimUnit& u) {
+         EXPECT_TRUE(u.IsUnlocked());
+         EXPECT_EQ(u.CountReceived(MCS_PASS_SUBMIT), 1);
+     },
+     UnlockBehindAHeartbeat},
+    {"LockAcknowledgedInsteadOfEchoed", nullptr,
+     [](SimUnit& u) { u.AddFault(SimFault(SimFaultKind::AckInstead, MCS_SET_LOCK)); }, Action::Lock, nullptr,
+     false,
+     [](const SimUnit& u) {
+         EXPECT_EQ(u.CountReceived(MCS_SET_LOCK), 1);
+         EXPECT_TRUE(u.IsLockSet());
+     }},
+    {"LockSetupOffline", nullptr, nullptr, Action::LockOffline, "SID_INFO_CON_FIRST", false,
+     [](const SimUnit& u) { EXPECT_TRUE(u.Received().empty()); }},
     {"LockBehindASlowLevelRequest", nullptr,
      [](SimUnit& u) { u.AddFault(SimFault(SimFaultKind::Late, MCS_ASK_LEVELS, 0, -1, 450)); }, Action::Lock,
      nullptr, false,
@@ -127,9 +226,38 @@ TEST_P(FaultTable, EndsInAKnownState) {
     unit.StoreSlot(0, SomeImage(4), "Four   ");
     if (row.duringRead)
         row.duringRead(unit);
-    ASSERT_TRUE(Connect());
-    EXPECT_EQ(ModelImage(), Part(unit.Image()));
-    if (row.action != Action::Read)
+    if (row.script)
+        row.script(presenter, unit);
+    QStringList linkBroken;
+    if (row.action == Action::Search) {
+        ASSERT_TRUE(server.Listen());
+        auto shown = [&linkBroken](QWidget*) {
+            if (WaitFor([] { return fmNetwork->btnOK->isEnabled(); }, 10000))
+                linkBroken << fmNetwork->lblScan->Caption();
+        };
+        // The operator waits: the search, the read and its failure all run
+        // inside the connect dialog's first loop.
+        presenter.When("fmNetwork", [this, shown](QWidget* w) {
+            WaitFor([this] { return unit.CountReceived(MCS_ASK_IDENTITY) > 0 && fmMain->Session().OpenLinkKind() != LinkKind::Network; }, 30000);
+            if (w->isVisible())
+                shown(w);
+        });
+        presenter.Always("fmNetwork", shown);
+        fmMain->Session().Conn().UnitIp = 0x7F000001;
+        fmMain->Session().NetAddress = "127.0.0.1";
+        fmMain->Session().NetPort = server.Port();
+        fmMain->Session().Conn().AutoIp = false;
+        fmMain->rzbMenuLinkClick();
+        EXPECT_TRUE(WaitFor([&] { return !linkBroken.isEmpty() && !fmNetwork->isVisible(); }, 30000));
+        EXPECT_EQ(linkBroken, QStringList{fmMain->GetSidText("SID_LINK_BROKEN")});
+    } else if (row.action == Action::LockOffline) {
+        fmMain->LockSetupClick();
+        EXPECT_FALSE(presenter.modal.contains("fmLockSetup"));
+    } else {
+        ASSERT_TRUE(Connect());
+        EXPECT_EQ(ModelImage(), Part(unit.Image()));
+    }
+    if (row.action != Action::Read && row.action != Action::Search)
         unit.ClearReceived();
     if (row.onceLinked)
         row.onceLinked(unit);
@@ -137,6 +265,8 @@ TEST_P(FaultTable, EndsInAKnownState) {
     // Every chain ends by itself; no row waits on the operator.
     switch (row.action) {
     case Action::Read:
+    case Action::Search:
+    case Action::LockOffline:
         break;
     case Action::Wait:
         EXPECT_TRUE(WaitFor([] { return !fmMain->Session().Conn().Linked; }, 20000));
@@ -159,7 +289,8 @@ TEST_P(FaultTable, EndsInAKnownState) {
         files.open = dir.filePath("in.unt");
         ASSERT_TRUE(WriteOnePresetUnitFile(files.open));
         fmMain->DownloadClick(nullptr);
-        EXPECT_TRUE(WaitFor([] { return fmMain->Session().OpenLinkKind() != LinkKind::Network; }, 5000));
+        // A unit gone mid-download is noticed when the block's resends run out.
+        EXPECT_TRUE(WaitFor([] { return fmMain->Session().OpenLinkKind() != LinkKind::Network; }, 45000));
         break;
     case Action::Lock:
         // The operator types and confirms inside the dialog's own loop.

@@ -307,7 +307,8 @@ TEST(TransferChain, ShortRepliesEndTheChainWithAMessage) {
     // The unit was reset and holds half a download: the link goes with it, so
     // the window cannot show the settings from before as connected.
     EXPECT_EQ(d.disconnects, 1);
-    EXPECT_EQ(d.messages, (std::vector<std::string>{"SID_INFO_ERROR_DOWNLAOD"}));
+    // The file was whole: what failed is the unit.
+    EXPECT_EQ(d.messages, (std::vector<std::string>{"SID_INFO_ERROR_UNIT_REPLY"}));
 }
 
 TEST(TransferChain, RepliesOutsideTheirChainAreIgnored) {
@@ -329,7 +330,8 @@ TEST(TransferChain, LinkLostMidDownloadGivesTheWindowBack) {
     h.beforeReply = [&](const LCmd& r) {
         if (r.Code() == RPL_DOWNLOAD && ++blocks == 10) {
             h.outbox.clear();
-            h.chain.LinkLost();
+            // Past the unit's reset: the loss must be told as a download cut short.
+            EXPECT_TRUE(h.chain.LinkLost());
             return false;
         }
         return true;
