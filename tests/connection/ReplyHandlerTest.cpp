@@ -12,19 +12,11 @@
 #include "platform/WindowBridge.h"
 #include "protocol/Commands.h"
 #include "protocol/ReplyMatch.h"
+#include "support/UnitFrames.h"
 
 #include <QTimer>
 
 namespace {
-
-ByteSeq Frame(std::uint8_t sender, std::uint8_t code, const ByteSeq& payload) {
-    ByteSeq f = {0x10, 0x02, sender, 0x00, static_cast<std::uint8_t>(payload.size() + 1), code};
-    f.insert(f.end(), payload.begin(), payload.end());
-    f.push_back(0x10);
-    f.push_back(0x03);
-    f.push_back(CmdFrame::Checksum(f));
-    return f;
-}
 
 class ReplyHandlerTest : public ::testing::Test {
 protected:
@@ -48,7 +40,7 @@ protected:
         fmMain->Session().Conn().ReadStep = ExpectedReplyTo(code, payload);
     }
     void Reply(std::uint8_t code, const ByteSeq& payload = {}, std::uint8_t sender = 1) {
-        Raw(Frame(sender, code, payload));
+        Raw(PackFrame(sender, 0, code, payload));
     }
     void Raw(const ByteSeq& frame) {
         LinkMessage m;
@@ -260,7 +252,7 @@ TEST_F(ReplyHandlerTest, RepliesNobodyWaitsForChangeNothing) {
 
 TEST_F(ReplyHandlerTest, BadEndMarkersNeverPassForAScanReply) {
     fmMain->Session().Conn().Connecting = 1;
-    ByteSeq f = Frame(1, RPL_SCAN, {});
+    ByteSeq f = UnitReply(RPL_SCAN);
     f[f.size() - 2] = 0x04;
     Raw(f);
     EXPECT_TRUE(sent.empty());

@@ -2,6 +2,7 @@
 
 #include "link/LCommProc.h"
 #include "protocol/Commands.h"
+#include "support/SessionStub.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -27,9 +28,28 @@ struct Wire {
         return frames.size();
     }
 };
+
+// The session alone: the send routine and the link setters need no window.
+class BareSession : public ::testing::Test {
+protected:
+    void TearDown() override { CloseLinks(); }
+    void CloseLinks() {
+        session.ForgetLink();
+        if (usb)
+            usb->Close();
+        if (net)
+            net->Close();
+        usb.reset();
+        net.reset();
+    }
+    StubSessionHost host;
+    LUnitSession session{host, host};
+    std::unique_ptr<LUsbProc> usb;
+    std::unique_ptr<LNetProc> net;
+};
 } // namespace
 
-TEST_F(TransportTest, SendRoutineTakesTheOpenLinkAndDropsWithNone) {
+TEST_F(BareSession, SendRoutineTakesTheOpenLinkAndDropsWithNone) {
     struct Case {
         const char* name;
         bool openUsb, openNet;
@@ -44,19 +64,19 @@ TEST_F(TransportTest, SendRoutineTakesTheOpenLinkAndDropsWithNone) {
     for (const auto& c : cases) {
         Wire usbWire, netWire;
         if (c.openUsb) {
-            usb = std::make_unique<LUsbProc>(fmMain->Session().Bridge(), usbWire.Writer());
+            usb = std::make_unique<LUsbProc>(session.Bridge(), usbWire.Writer());
             ASSERT_TRUE(usb->Open());
-            fmMain->Session().LendLink(*usb);
+            session.LendLink(*usb);
         }
         if (c.openNet) {
-            net = std::make_unique<LNetProc>(fmMain->Session().Bridge(), netWire.Writer(), 1);
+            net = std::make_unique<LNetProc>(session.Bridge(), netWire.Writer(), 1);
             ASSERT_TRUE(net->Open());
-            fmMain->Session().LendLink(*net);
+            session.LendLink(*net);
         }
-        fmMain->SendCommand(LCmd(1, 18), true, true);
-        fmMain->SetLinkTimeout(1234);
-        fmMain->SetLinkRetries(7);
-        fmMain->SetHeartbeatPause(false);
+        session.SendCommand(LCmd(1, 18), true, true);
+        session.SetLinkTimeout(1234);
+        session.SetLinkRetries(7);
+        session.SetHeartbeatPause(false);
         std::this_thread::sleep_for(50ms);
         EXPECT_EQ(usbWire.Count(), c.usbFrames) << c.name;
         EXPECT_EQ(netWire.Count(), c.netFrames) << c.name;
@@ -117,14 +137,14 @@ TEST_F(TransportTest, ASerialLinkInTheOpenOnesPlaceTakesTheFramesAndLogsItsTraff
     ::close(slave);
 }
 
-TEST_F(TransportTest, AFrameThatPacksToNothingIsNotHandedOver) {
+TEST_F(BareSession, AFrameThatPacksToNothingIsNotHandedOver) {
     Wire wire;
-    usb = std::make_unique<LUsbProc>(fmMain->Session().Bridge(), wire.Writer());
+    usb = std::make_unique<LUsbProc>(session.Bridge(), wire.Writer());
     ASSERT_TRUE(usb->Open());
-    fmMain->Session().LendLink(*usb);
+    session.LendLink(*usb);
     LCmd huge(1, 50);
     huge.Payload().assign(300, 0xAA); // longer than a length byte can count
-    fmMain->SendCommand(huge, true, true);
+    session.SendCommand(huge, true, true);
     std::this_thread::sleep_for(30ms);
     EXPECT_EQ(wire.Count(), 0u);
     EXPECT_FALSE(usb->Busy());
