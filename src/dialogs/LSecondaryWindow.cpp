@@ -1,6 +1,7 @@
 #include "dialogs/LSecondaryWindow.h"
 
 #include "platform/Controls.h"
+#include "platform/ControlsPresenter.h"
 
 #include <QPainter>
 #include <QShowEvent>
@@ -14,6 +15,10 @@ void LSecondaryWindow::showEvent(QShowEvent* e) {
     if (!e->spontaneous())
         FormShow();
     QDialog::showEvent(e);
+    // After the dialog has placed itself: tied first, it would centre on the
+    // main window rather than on the screen.
+    if (!e->spontaneous())
+        TieToOwner(this);
 }
 
 void LSecondaryWindow::paintEvent(QPaintEvent*) {
