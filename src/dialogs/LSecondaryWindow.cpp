@@ -24,6 +24,10 @@ void LSecondaryWindow::showEvent(QShowEvent* e) {
 void LSecondaryWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Theme::Panel);
+    // Where no window manager frames the window, it still reads as a box of
+    // its own rather than as part of the panels beneath it.
+    p.setPen(QPen(Theme::Border, 1));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 namespace {

@@ -75,9 +75,6 @@ void TfmProcess::paintEvent(QPaintEvent* e) {
     p.setPen(QPen(Theme::Border, 1));
     p.setBrush(Theme::Plot);
     p.drawRoundedRect(QRectF(8.5, 8.5, width() - 17, height() - 17), 4, 4);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TfmProcess::closeEvent(QCloseEvent* e) {

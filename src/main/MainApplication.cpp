@@ -1,6 +1,7 @@
 #include "main/MainApplication.h"
 
 #include "platform/Controls.h"
+#include "platform/ControlsPresenter.h"
 #include "platform/FilePresenter.h"
 #include "protocol/Constants.h"
 
@@ -23,7 +24,8 @@ bool LApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void LApplication::ShowException(const QString& message) {
-    QMessageBox::critical(nullptr, QString(ProductTitle) + " " + ProductVersion, message);
+    // Over the main window while there is one, so that it stays with it.
+    QMessageBox::critical(ModalOwner(), QString(ProductTitle) + " " + ProductVersion, message);
 }
 
 static void InitIconResources() {
