@@ -1,5 +1,6 @@
 #include "platform/ControlsPresenter.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
@@ -148,10 +149,15 @@ void TieToOwner(QWidget* window) {
     QWindow* mainHandle = main->windowHandle();
     if (!mainHandle)
         return;
+    // A window that comes up over another modal one stays above that one.
+    QWindow* above = mainHandle;
+    if (QWidget* top = QApplication::activeModalWidget();
+        top && top != window && top->isVisible() && top->windowHandle())
+        above = top->windowHandle();
     if (!window->windowHandle())
         window->winId();
     if (QWindow* handle = window->windowHandle())
-        handle->setTransientParent(mainHandle);
+        handle->setTransientParent(above);
     if (!watch || watch->parent() != main)
         watch = new LOwnerWatch(main);
     watch->Watch(window);

@@ -30,9 +30,10 @@ void SetWindowFrame(QWidget* window, WindowFrame frame);
 // The main window that modal windows stay with; nullptr lets them go.
 void SetModalOwner(QWidget* owner);
 [[nodiscard]] QWidget* ModalOwner();
-// Makes a parentless window that blocks the owner transient for the owner,
-// so that a window manager keeps it above the owner and minimises the two
-// together; a Free window only while it is modal. Should a window manager
+// Makes a parentless window that blocks the owner transient for the owner
+// (for the modal window it comes up over, if any), so that a window manager
+// keeps it above them and minimises them together; a Free window only while
+// it is modal. Should a window manager
 // minimise the window alone, the owner goes with it, and the window comes
 // back with the owner. Runs at every showing.
 void TieToOwner(QWidget* window);

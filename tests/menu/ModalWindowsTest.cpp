@@ -4,6 +4,7 @@
 #include "dialogs/TfmAbout.h"
 #include "dialogs/TfmBbeInformation.h"
 #include "dialogs/TfmInformation.h"
+#include "dialogs/TfmLockSetup.h"
 #include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmPeqRst.h"
 #include "main/MainWindows.h"
@@ -87,24 +88,27 @@ TEST_F(MenuTest, ModalWindowsAreTiedToTheMainWindowAndOfferNoMinimise) {
 }
 
 // A message window made on the spot goes through the standard presenter: it
-// is modal and tied as it comes up, and it is the editor's own window.
+// is modal and tied as it comes up, and it is the editor's own window. Over
+// another modal window it stays with that one.
 TEST_F(MenuTest, AMessageOfTheLockDialogsIsTiedAsItComesUp) {
     fmMain->show();
     QApplication::processEvents();
     NestedModalPresenter nested;
     SetPresenter(&nested);
-    bool seen = false;
-    nested.When("LockMessage", [&](QWidget* w) {
-        seen = true;
+    QList<QWindow*> tiedTo;
+    nested.Always("LockMessage", [&](QWidget* w) {
         EXPECT_NE(qobject_cast<LMessageWindow*>(w), nullptr);
         EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
-        ASSERT_NE(w->windowHandle(), nullptr);
-        EXPECT_EQ(w->windowHandle()->transientParent(), fmMain->windowHandle());
         EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        tiedTo << (w->windowHandle() ? w->windowHandle()->transientParent() : nullptr);
     });
     ShowLockMessage(PasswordErrorText, true);
+    nested.When("fmLockSetup", [](QWidget*) { ShowLockMessage(CheckTimeOutText, false); });
+    Presenter().ShowModal(fmLockSetup);
     SetPresenter(&presenter);
-    EXPECT_TRUE(seen);
+    ASSERT_EQ(tiedTo.size(), 2);
+    EXPECT_EQ(tiedTo[0], fmMain->windowHandle());
+    EXPECT_EQ(tiedTo[1], fmLockSetup->windowHandle());
 }
 
 // Should a window manager minimise a modal window alone, the main window
