@@ -452,8 +452,13 @@ void TfmMain::ApplyNetworkDefaults() {
         NetPort = port;
         Conn.UnitIp = ip;
     } else {
+        // The operator meant another unit: trying the factory address instead could reach the wrong
+        // one, so the network waits for an address set in the link dialog.
+        NetAddress.clear();
+        Conn.UnitIp = 0;
         std::fprintf(stderr,
-                     "kqs-editor: KQS_UNIT_ADDRESS \"%s\" is not HOST[:PORT] with an IPv4 host; ignored\n",
+                     "kqs-editor: KQS_UNIT_ADDRESS \"%s\" is not HOST[:PORT] with an IPv4 host; "
+                     "the network is not tried until an address is set\n",
                      env.constData());
     }
 }

@@ -234,10 +234,10 @@ TEST_F(MainWindowTest, NetworkDefaultsComeFromTheEnvironment) {
     DestroyWindows();
     qputenv("KQS_UNIT_ADDRESS", "not an address");
     CreateWindows();
+    // A mistyped override never falls back to the factory address: no network target at all.
     EXPECT_EQ(fmMain->NetPort, 9761);
-    EXPECT_EQ(fmMain->NetAddress, FactoryUnitAddress);
-    EXPECT_EQ(fmMain->Conn.UnitIp >> 24,
-              QString(FactoryUnitAddress).section('.', 0, 0).toUInt()); // first octet on top
+    EXPECT_TRUE(fmMain->NetAddress.isEmpty());
+    EXPECT_EQ(fmMain->Conn.UnitIp, 0u);
     if (saved.isNull())
         qunsetenv("KQS_UNIT_ADDRESS");
     else
