@@ -641,8 +641,7 @@ void LMyFFTDraw::ReleaseImages() {
                              &FYTitlePage, &FMarginPage, &FYTitleWorkPage, &FCoordPage})
         page->Release();
     FScreen = QImage();
-    FGridImage = QImage();
-    FXLabelDrawn = FYLabelDrawn = false;
+    FXLabelDrawn = FYLabelDrawn = FGridDrawn = false;
     FXLabelOnScreen = FYLabelOnScreen = false;
     FPendingPages.clear();
     // Everything is drawn again from the stored state when it is next needed.
@@ -698,6 +697,7 @@ void LMyFFTDraw::ComposeScreen() {
             p.save();
             p.setClipRect(page->DestRect);
             p.translate(page->DestRect.topLeft());
+            PaintCurves(p);
             PaintOverlay(p);
             p.restore();
         }
@@ -706,7 +706,7 @@ void LMyFFTDraw::ComposeScreen() {
 }
 
 qsizetype LMyFFTDraw::ImageBytes() const {
-    qsizetype n = FScreen.sizeInBytes() + FGridImage.sizeInBytes();
+    qsizetype n = FScreen.sizeInBytes();
     for (const TPaintPage* page : {&FPlotPage, &FXLabelPage, &FYLabelPage, &FPlotTitlePage, &FXTitlePage,
                                    &FYTitlePage, &FMarginPage, &FYTitleWorkPage, &FCoordPage})
         n += page->Bitmap.sizeInBytes();

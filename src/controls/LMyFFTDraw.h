@@ -49,10 +49,10 @@ struct GraphFont {
 // carries the EQ overlay (band markers, the selected band's labels and
 // translucent fill, one free text). It computes nothing; the EQ code feeds it.
 //
-// Everything is drawn into off-screen layers. The plot layer holds grid,
-// axes and curves only; the overlay is painted from its stored state over a
-// copy each time the layer reaches the screen, so repeated updates look the
-// same however often they come.
+// Everything is drawn into off-screen layers. The plot layer holds grid and
+// axes only; the curves and the overlay are painted from their stored state
+// over a copy each time the layer reaches the screen, so repeated updates
+// look the same however often they come, and a drag redraws no grid.
 class LMyFFTDraw : public QWidget {
     Q_OBJECT
 public:
@@ -326,6 +326,8 @@ protected:
 
     // Overlay, painted over the plot layer's copy on its way to the screen.
     void PaintOverlay(QPainter& p);
+    void PaintCurves(QPainter& p);
+    void PaintCurve(QPainter& p, const TPlotListMember* member);
     void BlockPaint(QPainter& p);
     void CuveDisplayPaint(QPainter& p);
     void TextPaint(QPainter& p);
@@ -353,7 +355,7 @@ protected:
     QRect FDeferredRect;
 
     // What the grid, ticks and axes of the plot layer are drawn from: while it
-    // stays the same they are copied, not drawn, under the moving curves.
+    // stays the same the layer is kept as it is under the moving curves.
     struct GridKey {
         int W = 0, H = 0;
         QRgb Back = 0, Grid = 0, Axis = 0;
@@ -365,8 +367,8 @@ protected:
         bool operator==(const GridKey&) const = default;
     };
     GridKey CurrentGridKey() const;
-    QImage FGridImage;
     GridKey FGridKey;
+    bool FGridDrawn = false;
     // What a label layer shows: it is drawn again only when this changes.
     struct LabelItem {
         int X = 0, Y = 0;

@@ -8,7 +8,6 @@
 #include <QPolygon>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -130,26 +129,33 @@ void LMyFFTDraw::RefreshPlotLayer() {
     FPlotStale = false;
     if (FPlotPage.IsEmpty())
         return;
-    QImage& pixels = FPlotPage.Pixels();
+    // Only the curves move during a drag: the grid stays as it was drawn.
     const GridKey key = CurrentGridKey();
-    if (!FGridImage.isNull() && key == FGridKey && FGridImage.size() == pixels.size() &&
-        FGridImage.bytesPerLine() == pixels.bytesPerLine()) {
-        // Only the curves move: the grid underneath is copied as it was drawn.
-        std::memcpy(pixels.bits(), FGridImage.constBits(), static_cast<std::size_t>(pixels.sizeInBytes()));
-    } else {
-        FPlotPage.Clear(FColor);
-        DrawGrid();
-        DrawTicks();
-        DrawAxis();
-        FGridImage = pixels.copy();
-        FGridKey = key;
-    }
-    for (const TPlotListMember* m = FPlotList->First(); m; m = m->Next.get())
-        DrawOnePlot(m);
+    if (FGridDrawn && !FPlotPage.Released() && key == FGridKey)
+        return;
+    FPlotPage.Clear(FColor);
+    DrawGrid();
+    DrawTicks();
+    DrawAxis();
+    FGridKey = key;
+    FGridDrawn = true;
 }
 
-void LMyFFTDraw::DrawOnePlot(const TPlotListMember* m) {
+void LMyFFTDraw::DrawOnePlot(const TPlotListMember*) {
+    // The curves are painted from the list over the plot layer's copy each
+    // time it reaches the screen; the layer itself keeps only the grid.
     RefreshPlotLayer();
+}
+
+void LMyFFTDraw::PaintCurves(QPainter& p) {
+    for (const TPlotListMember* m = FPlotList->First(); m; m = m->Next.get()) {
+        p.save();
+        PaintCurve(p, m);
+        p.restore();
+    }
+}
+
+void LMyFFTDraw::PaintCurve(QPainter& p, const TPlotListMember* m) {
     if (!Visible() || !m || m->Count <= 0 || FPlotPage.IsEmpty())
         return;
     const int style = m->Style;
@@ -160,7 +166,6 @@ void LMyFFTDraw::DrawOnePlot(const TPlotListMember* m) {
     const int w = GetPlotWidth();
     const int h = GetPlotHeight();
 
-    QPainter p(&FPlotPage.Pixels());
     p.setRenderHint(QPainter::Antialiasing, line && !squares);
     QPen pen(m->Color, 2);
     // Round joins would cost an arc at each of the 4096 points; at two pixels
@@ -473,7 +478,7 @@ void LMyFFTDraw::RefreshTitleLayers() {
 }
 
 void LMyFFTDraw::ClearPlot() {
-    FXLabelDrawn = FYLabelDrawn = false;
+    FXLabelDrawn = FYLabelDrawn = FGridDrawn = false;
     if (FShowXLabel)
         FXLabelPage.Clear(FColor);
     if (FShowXTitle)
