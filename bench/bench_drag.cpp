@@ -119,6 +119,11 @@ void BM_MarkerDrag(benchmark::State& state) {
         return;
     }
     CreateWindows();
+    auto fail = [&](const char* why) {
+        state.SkipWithError(why);
+        DestroyWindows();
+        SetPresenter(nullptr);
+    };
     fmMain->Find<QTimer>("tmStartConnect")->stop();
     if (state.range(0) > 0)
         fmMain->resize(int(state.range(0)), int(state.range(1)));
@@ -130,7 +135,7 @@ void BM_MarkerDrag(benchmark::State& state) {
     fmMain->Conn.DeviceAddress = 1;
     fmMain->ActivateNetLink();
     if (!WaitFor([] { return fmMain->ClientSocket->Connected(); }, 5000)) {
-        state.SkipWithError("socket did not connect");
+        fail("socket did not connect");
         return;
     }
     fmMain->ConnectNet();
@@ -140,7 +145,7 @@ void BM_MarkerDrag(benchmark::State& state) {
                        !fmProcess->isVisible();
             },
             20000)) {
-        state.SkipWithError("handshake did not finish");
+        fail("handshake did not finish");
         return;
     }
     auto* page = fmMain->Find<LBmpButton>("rzbMenuOut1");
@@ -152,7 +157,7 @@ void BM_MarkerDrag(benchmark::State& state) {
     PostMouse(g, QEvent::MouseButtonPress, grab, Qt::LeftButton);
     WaitFor([] { return fmMain->FSelectedHandle == Band; }, 2000);
     if (fmMain->FSelectedHandle != Band) {
-        state.SkipWithError("the marker was not grabbed");
+        fail("the marker was not grabbed");
         return;
     }
 
@@ -162,7 +167,7 @@ void BM_MarkerDrag(benchmark::State& state) {
     int step = 0;
     QPoint last = grab;
     auto position = [&](int k) {
-        // Sweeps across the middle half of the plot and up and down within +-8 dB.
+        // Sweeps across the middle half of the plot and up and down by about 7 dB.
         const double t = k * 0.005;
         const int x = origin.x() + int(w * (0.5 + 0.25 * std::sin(t * 2.1)));
         const int y = origin.y() + int(h * (0.5 + 0.2 * std::sin(t * 3.3)));
