@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
@@ -20,6 +21,13 @@ int GraphPixel(double v) {
 }
 
 namespace {
+
+// The markers' and parameter labels' font.
+QFont OverlayFont(int points) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(points);
+    return f;
+}
 
 QFont LabelFont() {
     QFont f(QStringLiteral("DejaVu Sans"));
@@ -112,6 +120,11 @@ void LMyFFTDraw::Initialize() {
     FMouseCoordFont = {LabelFont(), QColor(0x00, 0xFF, 0x00)};
     FCurve.assign(CurveCapacity, 0.0);
     FBlockColor.fill(Qt::black);
+    FMarkerFont = OverlayFont(11);
+    FMarkerCutFont = FParamFont = OverlayFont(8);
+    // The layers take pixels when they are first drawn, not when laid out,
+    // so a graph on a page never shown holds none.
+    ReleaseImages();
 }
 
 // ---------------------------------------------------------------- copying
@@ -597,38 +610,107 @@ void LMyFFTDraw::UpdatePaintPage(TPaintPage* page) {
     std::erase(FPendingPages, page);
     FPendingPages.push_back(page);
     if (!FInPaint)
-        update(page->DestRect);
+        RequestUpdate(page->DestRect);
+}
+
+void LMyFFTDraw::RequestUpdate(const QRect& rect) {
+    // About one display refresh: a drag moves faster than anyone can see.
+    constexpr qint64 FrameMs = 16;
+    const qint64 since = FFrameClock.isValid() ? FFrameClock.elapsed() : FrameMs;
+    if (since >= FrameMs && FDeferredRect.isNull()) {
+        update(rect);
+        return;
+    }
+    FDeferredRect |= rect.isNull() ? this->rect() : rect;
+    if (!FFrameTimer) {
+        FFrameTimer = new QTimer(this);
+        FFrameTimer->setSingleShot(true);
+        FFrameTimer->setTimerType(Qt::PreciseTimer);
+        connect(FFrameTimer, &QTimer::timeout, this, [this] {
+            const QRect r = FDeferredRect;
+            FDeferredRect = QRect();
+            update(r);
+        });
+    }
+    if (!FFrameTimer->isActive())
+        FFrameTimer->start(int(std::clamp<qint64>(FrameMs - since, 0, FrameMs)));
+}
+
+void LMyFFTDraw::ReleaseImages() {
+    for (TPaintPage* page : {&FPlotPage, &FXLabelPage, &FYLabelPage, &FPlotTitlePage, &FXTitlePage,
+                             &FYTitlePage, &FMarginPage, &FYTitleWorkPage, &FCoordPage})
+        page->Release();
+    FScreen = QImage();
+    FXLabelDrawn = FYLabelDrawn = FGridDrawn = false;
+    FXLabelOnScreen = FYLabelOnScreen = false;
+    FPendingPages.clear();
+    // Everything is drawn again from the stored state when it is next needed.
+    FPlotStale = FXLabelStale = FYLabelStale = FTitlesStale = true;
+    FFullPaintPending = true;
+}
+
+bool LMyFFTDraw::NewScreenImage() {
+    const QSize s = size().expandedTo(QSize(1, 1));
+    if (FScreen.size() == s)
+        return false;
+    FScreen = QImage(s, QImage::Format_RGB32);
+    FScreen.fill(FColor);
+    FXLabelOnScreen = FYLabelOnScreen = false;
+    return true;
 }
 
 void LMyFFTDraw::ComposeScreen() {
-    if (FScreen.size() != size()) {
-        FScreen = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        FScreen.fill(FColor);
+    if (NewScreenImage()) {
+        // A new screen image holds nothing yet: every layer goes onto it.
+        if (!FInPaint) {
+            FFullPaintPending = false;
+            FInPaint = true;
+            Paint();
+            FInPaint = false;
+        }
     }
     if (FPendingPages.empty())
         return;
     QPainter p(&FScreen);
     for (TPaintPage* page : FPendingPages) {
-        if (page == &FPlotPage)
+        if (page == &FPlotPage) {
             RefreshPlotLayer();
-        else if (page == &FXLabelPage)
-            RefreshXLabelLayer();
-        else if (page == &FYLabelPage)
-            RefreshYLabelLayer();
+        } else if (page == &FXLabelPage) {
+            // An unchanged label layer already on the screen image stays as it is.
+            if (!RefreshXLabelLayer() && FXLabelOnScreen)
+                continue;
+            FXLabelOnScreen = true;
+        } else if (page == &FYLabelPage) {
+            if (!RefreshYLabelLayer() && FYLabelOnScreen)
+                continue;
+            FYLabelOnScreen = true;
+        } else if (page == &FPlotTitlePage || page == &FXTitlePage || page == &FYTitlePage ||
+                   page == &FMarginPage) {
+            RefreshTitleLayers();
+        }
         if (page->IsEmpty())
             continue;
-        p.drawImage(page->DestRect.topLeft(), page->Bitmap);
+        p.drawImage(page->DestRect.topLeft(), page->Pixels());
         if (page == &FPlotPage) {
             // The overlay goes over the copy on the screen, never into the plot
             // layer itself, so a translucent fill keeps its opacity.
             p.save();
             p.setClipRect(page->DestRect);
             p.translate(page->DestRect.topLeft());
+            PaintCurves(p);
             PaintOverlay(p);
             p.restore();
         }
     }
     FPendingPages.clear();
+}
+
+qsizetype LMyFFTDraw::ImageBytes() const {
+    qsizetype n = FScreen.sizeInBytes();
+    for (const TPaintPage* page : {&FPlotPage, &FXLabelPage, &FYLabelPage, &FPlotTitlePage, &FXTitlePage,
+                                   &FYTitlePage, &FMarginPage, &FYTitleWorkPage, &FCoordPage})
+        n += page->Bitmap.sizeInBytes();
+    return n;
 }
 
 const QImage& LMyFFTDraw::ScreenImage() const {
@@ -638,7 +720,9 @@ const QImage& LMyFFTDraw::ScreenImage() const {
 }
 
 void LMyFFTDraw::paintEvent(QPaintEvent* event) {
-    if (FFullPaintPending || width() != FLastWidth || height() != FLastHeight) {
+    FFrameClock.restart();
+    const bool fresh = NewScreenImage();
+    if (fresh || FFullPaintPending || width() != FLastWidth || height() != FLastHeight) {
         FFullPaintPending = false;
         FInPaint = true;
         Paint();
@@ -659,16 +743,21 @@ void LMyFFTDraw::paintEvent(QPaintEvent* event) {
 
 void LMyFFTDraw::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (FScreen.size() != size()) {
-        FScreen = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-        FScreen.fill(FColor);
-    }
+    // Made again at the new size when it is next needed.
+    if (FScreen.size() != size())
+        FScreen = QImage();
     FFullPaintPending = true;
 }
 
 void LMyFFTDraw::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     FFullPaintPending = true;
+}
+
+void LMyFFTDraw::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // One page shows at a time: the graphs of the others need no pixels.
+    ReleaseImages();
 }
 
 void LMyFFTDraw::Change() {

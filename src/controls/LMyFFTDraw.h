@@ -5,9 +5,11 @@
 #include "controls/TPlotList.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QPolygon>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 class QPainter;
+class QTimer;
 
 enum class TMyAxisStyle : int { Box, Centered, CenteredBox, LB, None };
 enum class TMyAxisFormat : int { Linear, Log };
@@ -46,10 +49,10 @@ struct GraphFont {
 // carries the EQ overlay (band markers, the selected band's labels and
 // translucent fill, one free text). It computes nothing; the EQ code feeds it.
 //
-// Everything is drawn into off-screen layers. The plot layer holds grid,
-// axes and curves only; the overlay is painted from its stored state over a
-// copy each time the layer reaches the screen, so repeated updates look the
-// same however often they come.
+// Everything is drawn into off-screen layers. The plot layer holds grid and
+// axes only; the curves and the overlay are painted from their stored state
+// over a copy each time the layer reaches the screen, so repeated updates
+// look the same however often they come, and a drag redraws no grid.
 class LMyFFTDraw : public QWidget {
     Q_OBJECT
 public:
@@ -119,6 +122,8 @@ public:
     void CheckLayoutForTest() { CheckLayout(); }
     // What the control shows, as it would reach the screen.
     const QImage& ScreenImage() const;
+    // Bytes of pixels held in the layers and the screen image.
+    qsizetype ImageBytes() const;
 
     // --- axes, grid, curves, labels, titles
     void DrawAllPlots();
@@ -277,6 +282,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -299,9 +305,19 @@ protected:
     // Layers are drawn and copied to the screen image only when it is needed
     // (painting, or a read of the image), from the state of that moment.
     void ComposeScreen();
+    // Makes the screen image anew when the control's size changed or it was
+    // given back; true when it did.
+    bool NewScreenImage();
     void RefreshPlotLayer();
-    void RefreshXLabelLayer();
-    void RefreshYLabelLayer();
+    // True when the layer's pixels may differ from the copy on the screen image.
+    bool RefreshXLabelLayer();
+    bool RefreshYLabelLayer();
+    void RefreshTitleLayers();
+    // Asks for a frame, at most one per display refresh: requests in between
+    // are merged into the next frame.
+    void RequestUpdate(const QRect& rect);
+    // A hidden graph gives its images back; showing or reading it draws them again.
+    void ReleaseImages();
     // Lays the layers out when the size changed since the last layout, so
     // that the graph draws correctly before its first paint too.
     void CheckLayout();
@@ -310,6 +326,8 @@ protected:
 
     // Overlay, painted over the plot layer's copy on its way to the screen.
     void PaintOverlay(QPainter& p);
+    void PaintCurves(QPainter& p);
+    void PaintCurve(QPainter& p, const TPlotListMember* member);
     void BlockPaint(QPainter& p);
     void CuveDisplayPaint(QPainter& p);
     void TextPaint(QPainter& p);
@@ -329,9 +347,45 @@ protected:
     int FLastWidth = 0, FLastHeight = 0;
     double FLogXMin = 0, FLogXMax = 0, FLogYMin = 0, FLogYMax = 0;
     bool FFullPaintPending = true;
-    bool FPlotStale = false, FXLabelStale = false, FYLabelStale = false;
+    bool FPlotStale = false, FXLabelStale = false, FYLabelStale = false, FTitlesStale = false;
     std::vector<TPaintPage*> FPendingPages;
     bool FInPaint = false;
+    QElapsedTimer FFrameClock;
+    QTimer* FFrameTimer = nullptr;
+    QRect FDeferredRect;
+
+    // What the grid, ticks and axes of the plot layer are drawn from: while it
+    // stays the same the layer is kept as it is under the moving curves.
+    struct GridKey {
+        int W = 0, H = 0;
+        QRgb Back = 0, Grid = 0, Axis = 0;
+        double XMin = 0, XMax = 0, YMin = 0, YMax = 0, LogXMin = 0, LogXMax = 0, LogYMin = 0, LogYMax = 0;
+        int XFormat = 0, YFormat = 0, Style = 0, NumHorz = 0, NumVert = 0, HorzTick = 0, VertTick = 0;
+        int Points = 0;
+        double Top = 0;
+        bool HorzGrid = false, VertGrid = false, HorzTicks = false, VertTicks = false, Shown = false;
+        bool operator==(const GridKey&) const = default;
+    };
+    GridKey CurrentGridKey() const;
+    GridKey FGridKey;
+    bool FGridDrawn = false;
+    // What a label layer shows: it is drawn again only when this changes.
+    struct LabelItem {
+        int X = 0, Y = 0;
+        QString Text;
+        bool operator==(const LabelItem&) const = default;
+    };
+    struct LabelKey {
+        QRect Rect;
+        QRgb Back = 0, Fore = 0;
+        QString Font;
+        std::vector<LabelItem> Items;
+        bool operator==(const LabelKey&) const = default;
+    };
+    LabelKey FXLabelKey, FYLabelKey;
+    bool FXLabelDrawn = false, FYLabelDrawn = false;
+    bool FXLabelOnScreen = false, FYLabelOnScreen = false;
+    QFont FMarkerFont, FMarkerCutFont, FParamFont, FTextQFont;
 
     // Properties.
     double FYMax = 18.0, FYMin = -18.0, FXMax = 4130.0, FXMin = 1030.0;
@@ -392,3 +446,22 @@ protected:
 // Pixel of a screen coordinate, truncated toward zero; non-finite and huge
 // values land far outside any layer instead of overflowing the conversion.
 int GraphPixel(double v);
+
+// Collapses a pixel polyline to the first, highest, lowest and last point of
+// each pixel column, in their order: a line through them covers the same
+// pixels with a few points a column instead of every curve point.
+class ColumnPoints {
+public:
+    explicit ColumnPoints(QPolygon& out) : FOut(out) {}
+    void Add(QPoint p);
+    // Ends the open column; call before the polyline is used.
+    void Close();
+    bool Open() const { return FOpen; }
+
+private:
+    void Put(QPoint p);
+    QPolygon& FOut;
+    bool FOpen = false;
+    QPoint FFirst, FTop, FBottom, FLast;
+    int FSeq = 0, FTopSeq = 0, FBottomSeq = 0;
+};

@@ -98,7 +98,7 @@ void LMyFFTDraw::DrawMouseCoord() {
     FCoordPage.SetFont(FMouseCoordFont.Font);
     FCoordPage.Clear(FColor);
     {
-        QPainter p(&FCoordPage.Bitmap);
+        QPainter p(&FCoordPage.Pixels());
         p.setFont(FMouseCoordFont.Font);
         p.setPen(FMouseCoordFont.Color);
         const QString xs =

@@ -115,6 +115,7 @@ void LMyFFTDraw::DrawTextA(int x, int y, int size, const QColor& color, const QS
     FTextSize = size;
     FTextColor = color;
     FTextFont = fontName;
+    FTextQFont = SizedFont(fontName, size);
 }
 
 void LMyFFTDraw::DrawLine(double x, const QColor& color, bool marker) {
@@ -187,7 +188,7 @@ void LMyFFTDraw::PaintMarker(QPainter& p, double sx, double sy, int kind, int in
         text = QStringLiteral("H");
         break;
     }
-    p.setFont(SizedFont(QString(), size));
+    p.setFont(size == 8 ? FMarkerCutFont : FMarkerFont);
     p.setPen(Qt::white);
     TextOut(p, GraphPixel(sx + dx), GraphPixel(sy + dy), text);
     p.setBrush(Qt::NoBrush);
@@ -233,7 +234,7 @@ void LMyFFTDraw::ShowParam(QPainter& p, int type, double gain, double x, float f
     const double px = ScreenX(x);
     const double py = ScreenY(gain);
     p.setPen(color);
-    p.setFont(SizedFont(QString(), 8));
+    p.setFont(FParamFont);
     const int tx = GraphPixel(px - 20);
     const int* offsets = gain <= 0 ? l.Above : l.Below;
     int n = 0;
@@ -250,25 +251,25 @@ void LMyFFTDraw::PaintFill(QPainter& p, const double* curve, int count, bool out
     const double h = GetPlotHeight();
     if (count <= 0 || w <= 0 || h <= 0)
         return;
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    bool started = false;
-    QPoint last;
+    // The points of one pixel column add nothing to the area but their
+    // extremes: the outline keeps a few points a column.
+    QPolygon points;
+    points.reserve(std::min(count, 4 * static_cast<int>(w) + 8));
+    ColumnPoints columns(points);
     for (int i = 0; i < count; ++i) {
         if (!std::isfinite(curve[i]))
             continue;
-        const QPoint pt(GraphPixel(w * (i - FXMin) / (FXMax - FXMin)),
-                        GraphPixel(h - h * (curve[i] - FYMin) / (FYMax - FYMin)));
-        if (!started) {
-            path.moveTo(pt);
-            started = true;
-        } else if (pt != last) {
-            path.lineTo(pt);
-        }
-        last = pt;
+        columns.Add(QPoint(GraphPixel(w * (i - FXMin) / (FXMax - FXMin)),
+                           GraphPixel(h - h * (curve[i] - FYMin) / (FYMax - FYMin))));
     }
-    if (!started)
+    columns.Close();
+    if (points.isEmpty())
         return;
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.moveTo(points.first());
+    for (qsizetype i = 1; i < points.size(); ++i)
+        path.lineTo(points[i]);
 
     p.setRenderHint(QPainter::Antialiasing, true);
     const QPen pen(FillColor, 1.0);
@@ -316,7 +317,7 @@ void LMyFFTDraw::CuveDisplayPaint(QPainter& p) {
 void LMyFFTDraw::TextPaint(QPainter& p) {
     if (FText.isEmpty())
         return;
-    p.setFont(SizedFont(FTextFont, FTextSize));
+    p.setFont(FTextQFont);
     p.setPen(FTextColor);
     TextOut(p, FTextX, FTextY, FText);
 }

@@ -49,6 +49,46 @@ template <class Mark> void ForEachFrequencyPatternLine(Mark mark) {
 
 using GraphText::TextOut;
 
+void ColumnPoints::Add(QPoint p) {
+    if (FOpen && p.x() == FFirst.x()) {
+        ++FSeq;
+        if (p.y() < FTop.y()) {
+            FTop = p;
+            FTopSeq = FSeq;
+        }
+        if (p.y() > FBottom.y()) {
+            FBottom = p;
+            FBottomSeq = FSeq;
+        }
+        FLast = p;
+        return;
+    }
+    Close();
+    FOpen = true;
+    FFirst = FTop = FBottom = FLast = p;
+    FSeq = FTopSeq = FBottomSeq = 0;
+}
+
+void ColumnPoints::Close() {
+    if (!FOpen)
+        return;
+    FOpen = false;
+    Put(FFirst);
+    if (FTopSeq <= FBottomSeq) {
+        Put(FTop);
+        Put(FBottom);
+    } else {
+        Put(FBottom);
+        Put(FTop);
+    }
+    Put(FLast);
+}
+
+void ColumnPoints::Put(QPoint p) {
+    if (FOut.isEmpty() || FOut.last() != p)
+        FOut.append(p);
+}
+
 void LMyFFTDraw::DrawAllPlots() {
     CheckLayout();
     if (!Visible() || FPlotPage.IsEmpty())
@@ -61,22 +101,61 @@ void LMyFFTDraw::DrawAllPlots() {
     FPlotStale = true;
 }
 
+LMyFFTDraw::GridKey LMyFFTDraw::CurrentGridKey() const {
+    GridKey k;
+    k.W = FPlotPage.Width();
+    k.H = FPlotPage.Height();
+    k.Back = FColor.rgba();
+    k.Grid = FGridColor.rgba();
+    k.Axis = FAxisColor.rgba();
+    k.XMin = FXMin, k.XMax = FXMax, k.YMin = FYMin, k.YMax = FYMax;
+    k.LogXMin = FLogXMin, k.LogXMax = FLogXMax, k.LogYMin = FLogYMin, k.LogYMax = FLogYMax;
+    k.XFormat = static_cast<int>(FXAxisFormat);
+    k.YFormat = static_cast<int>(FYAxisFormat);
+    k.Style = static_cast<int>(FAxisStyle);
+    k.NumHorz = FNumHorzGrid, k.NumVert = FNumVertGrid;
+    k.HorzTick = FHorzTickLength, k.VertTick = FVertTickLength;
+    k.Points = PointCount();
+    k.Top = TopFrequency();
+    k.HorzGrid = FShowHorzGrid, k.VertGrid = FShowVertGrid;
+    k.HorzTicks = FShowHorzTicks, k.VertTicks = FShowVertTicks;
+    k.Shown = Visible();
+    return k;
+}
+
 void LMyFFTDraw::RefreshPlotLayer() {
     if (!FPlotStale)
         return;
     FPlotStale = false;
     if (FPlotPage.IsEmpty())
         return;
+    // Only the curves move during a drag: the grid stays as it was drawn.
+    const GridKey key = CurrentGridKey();
+    if (FGridDrawn && !FPlotPage.Released() && key == FGridKey)
+        return;
     FPlotPage.Clear(FColor);
     DrawGrid();
     DrawTicks();
     DrawAxis();
-    for (const TPlotListMember* m = FPlotList->First(); m; m = m->Next.get())
-        DrawOnePlot(m);
+    FGridKey = key;
+    FGridDrawn = true;
 }
 
-void LMyFFTDraw::DrawOnePlot(const TPlotListMember* m) {
+void LMyFFTDraw::DrawOnePlot(const TPlotListMember*) {
+    // The curves are painted from the list over the plot layer's copy each
+    // time it reaches the screen; the layer itself keeps only the grid.
     RefreshPlotLayer();
+}
+
+void LMyFFTDraw::PaintCurves(QPainter& p) {
+    for (const TPlotListMember* m = FPlotList->First(); m; m = m->Next.get()) {
+        p.save();
+        PaintCurve(p, m);
+        p.restore();
+    }
+}
+
+void LMyFFTDraw::PaintCurve(QPainter& p, const TPlotListMember* m) {
     if (!Visible() || !m || m->Count <= 0 || FPlotPage.IsEmpty())
         return;
     const int style = m->Style;
@@ -87,7 +166,6 @@ void LMyFFTDraw::DrawOnePlot(const TPlotListMember* m) {
     const int w = GetPlotWidth();
     const int h = GetPlotHeight();
 
-    QPainter p(&FPlotPage.Bitmap);
     p.setRenderHint(QPainter::Antialiasing, line && !squares);
     QPen pen(m->Color, 2);
     // Round joins would cost an arc at each of the 4096 points; at two pixels
@@ -98,8 +176,12 @@ void LMyFFTDraw::DrawOnePlot(const TPlotListMember* m) {
     p.setBrush((style == 1 || style == 3) ? m->Color : FColor);
 
     QPolygon run;
-    run.reserve(m->Count + 1);
+    run.reserve(std::min(m->Count + 1, 4 * w + 8));
+    // A line needs no more than a column's extremes: far fewer segments to
+    // rasterise than curve points, over the same pixels.
+    ColumnPoints columns(run);
     auto flush = [&] {
+        columns.Close();
         if (line && run.size() > 1)
             p.drawPolyline(run);
         run.clear();
@@ -124,10 +206,11 @@ void LMyFFTDraw::DrawOnePlot(const TPlotListMember* m) {
             havePen = true;
             continue;
         }
-        if (run.isEmpty() && havePen && line)
-            run.append(pen0);
-        if (run.isEmpty() || run.last() != pt)
-            run.append(pt);
+        if (line) {
+            if (run.isEmpty() && !columns.Open() && havePen)
+                columns.Add(pen0);
+            columns.Add(pt);
+        }
         if (squares) {
             const int ps = FPointSize;
             p.drawRect(QRect(pt.x() - ps, pt.y() - ps, 2 * ps, 2 * ps));
@@ -144,7 +227,7 @@ void LMyFFTDraw::DrawGrid() {
         return;
     const int w = GetPlotWidth();
     const int h = GetPlotHeight();
-    QPainter p(&FPlotPage.Bitmap);
+    QPainter p(&FPlotPage.Pixels());
     p.setPen(FGridColor);
     auto hline = [&](double v) {
         const int y = GraphPixel(ScreenY(v));
@@ -181,7 +264,7 @@ void LMyFFTDraw::DrawTicks() {
     if (FPlotPage.IsEmpty())
         return;
     const int h = GetPlotHeight();
-    QPainter p(&FPlotPage.Bitmap);
+    QPainter p(&FPlotPage.Pixels());
     p.setPen(FAxisColor);
     auto htick = [&](double v) {
         const int y = GraphPixel(ScreenY(v));
@@ -214,7 +297,7 @@ void LMyFFTDraw::DrawAxis() {
         return;
     const int w = GetPlotWidth();
     const int h = GetPlotHeight();
-    QPainter p(&FPlotPage.Bitmap);
+    QPainter p(&FPlotPage.Pixels());
     p.setPen(FAxisColor);
     const bool frame = FAxisStyle == TMyAxisStyle::Box || FAxisStyle == TMyAxisStyle::CenteredBox;
     const bool centred = FAxisStyle == TMyAxisStyle::Centered || FAxisStyle == TMyAxisStyle::CenteredBox;
@@ -243,31 +326,40 @@ void LMyFFTDraw::DrawXAxisLabels() {
     UpdatePaintPage(&FXLabelPage);
 }
 
-void LMyFFTDraw::RefreshXLabelLayer() {
+bool LMyFFTDraw::RefreshXLabelLayer() {
     if (!FXLabelStale)
-        return;
+        return false;
     FXLabelStale = false;
     const int count = width() >= 800 ? 10 : 4;
     if (!FShowXLabel || FXLabelPage.IsEmpty())
-        return;
+        return true;
+    LabelKey key{
+        FXLabelPage.DestRect, FColor.rgba(), FAxisLabelFont.Color.rgba(), FAxisLabelFont.Font.key(), {}};
+    const QFontMetrics fm(FAxisLabelFont.Font);
+    for (int k = 0; k < count; ++k) {
+        const double g = FrequencyLabelLogs[k];
+        const double v = std::pow(10.0, g);
+        const double x = ScreenX(PointCount() * g / std::log10(TopFrequency()));
+        const QString text =
+            v < 1000 ? FloatToStrF(v, FXLabelFormat, FXLabelPrecision, FXLabelDigits) + QStringLiteral("Hz")
+                     : FloatToStrF(v * 0.001, FXLabelFormat, FXLabelPrecision, FXLabelDigits) +
+                           QStringLiteral("KHz");
+        key.Items.push_back({GraphPixel(x - fm.horizontalAdvance(text) / 2.0), 1, text});
+    }
+    // The labels follow the range and the size, not the curves.
+    if (FXLabelDrawn && !FXLabelPage.Released() && key == FXLabelKey)
+        return false;
     FXLabelPage.Clear(FColor);
     {
-        QPainter p(&FXLabelPage.Bitmap);
+        QPainter p(&FXLabelPage.Pixels());
         p.setFont(FAxisLabelFont.Font);
         p.setPen(FAxisLabelFont.Color);
-        const QFontMetrics fm(FAxisLabelFont.Font);
-        for (int k = 0; k < count; ++k) {
-            const double g = FrequencyLabelLogs[k];
-            const double v = std::pow(10.0, g);
-            const double x = ScreenX(PointCount() * g / std::log10(TopFrequency()));
-            const QString text =
-                v < 1000
-                    ? FloatToStrF(v, FXLabelFormat, FXLabelPrecision, FXLabelDigits) + QStringLiteral("Hz")
-                    : FloatToStrF(v * 0.001, FXLabelFormat, FXLabelPrecision, FXLabelDigits) +
-                          QStringLiteral("KHz");
-            TextOut(p, GraphPixel(x - fm.horizontalAdvance(text) / 2.0), 1, text);
-        }
+        for (const LabelItem& item : key.Items)
+            TextOut(p, item.X, item.Y, item.Text);
     }
+    FXLabelKey = std::move(key);
+    FXLabelDrawn = true;
+    return true;
 }
 
 QString LMyFFTDraw::YLabelText(double v) const {
@@ -286,62 +378,82 @@ void LMyFFTDraw::DrawYAxisLabels() {
     UpdatePaintPage(&FYLabelPage);
 }
 
-void LMyFFTDraw::RefreshYLabelLayer() {
+bool LMyFFTDraw::RefreshYLabelLayer() {
     if (!FYLabelStale)
-        return;
+        return false;
     FYLabelStale = false;
     if (!FShowYLabel || FYLabelPage.IsEmpty())
-        return;
+        return true;
+    LabelKey key{
+        FYLabelPage.DestRect, FColor.rgba(), FAxisLabelFont.Color.rgba(), FAxisLabelFont.Font.key(), {}};
+    const QFontMetrics fm(FAxisLabelFont.Font);
+    const int w = FYLabelPage.Width();
+    const int th = fm.height();
+    auto put = [&](const QString& text, int y) {
+        key.Items.push_back({w - fm.horizontalAdvance(text) - 2, y, text});
+    };
+    if (FYAxisFormat == TMyAxisFormat::Linear) {
+        put(QStringLiteral("+") + YLabelText(FYMax), 0);
+        put(YLabelText(FYMin), GraphPixel(ScreenY(FYMin) - th));
+        const double step = (FYMax - FYMin) / (FNumHorzGrid + 1);
+        for (int k = 2; k <= FNumHorzGrid; k += 2) {
+            const double v = FYMin + k * step;
+            put((v > 0 ? QStringLiteral("+") : QString()) + YLabelText(v), GraphPixel(ScreenY(v) - th / 2));
+        }
+    } else if (std::isfinite(FLogYMin) && std::isfinite(FLogYMax)) {
+        for (int d = static_cast<int>(std::floor(FLogYMin)) + 1; d < FLogYMax && d < 400; ++d)
+            put(YLogLabelText(d), GraphPixel(ScreenY(std::pow(10.0, d)) - th / 2));
+    }
+    if (FYLabelDrawn && !FYLabelPage.Released() && key == FYLabelKey)
+        return false;
     FYLabelPage.Clear(FColor);
     {
-        QPainter p(&FYLabelPage.Bitmap);
+        QPainter p(&FYLabelPage.Pixels());
         p.setFont(FAxisLabelFont.Font);
         p.setPen(FAxisLabelFont.Color);
-        const QFontMetrics fm(FAxisLabelFont.Font);
-        const int w = FYLabelPage.Width();
-        const int th = fm.height();
-        auto put = [&](const QString& text, int y) {
-            TextOut(p, w - fm.horizontalAdvance(text) - 2, y, text);
-        };
-        if (FYAxisFormat == TMyAxisFormat::Linear) {
-            put(QStringLiteral("+") + YLabelText(FYMax), 0);
-            put(YLabelText(FYMin), GraphPixel(ScreenY(FYMin) - th));
-            const double step = (FYMax - FYMin) / (FNumHorzGrid + 1);
-            for (int k = 2; k <= FNumHorzGrid; k += 2) {
-                const double v = FYMin + k * step;
-                put((v > 0 ? QStringLiteral("+") : QString()) + YLabelText(v),
-                    GraphPixel(ScreenY(v) - th / 2));
-            }
-        } else if (std::isfinite(FLogYMin) && std::isfinite(FLogYMax)) {
-            for (int d = static_cast<int>(std::floor(FLogYMin)) + 1; d < FLogYMax && d < 400; ++d)
-                put(YLogLabelText(d), GraphPixel(ScreenY(std::pow(10.0, d)) - th / 2));
-        }
+        for (const LabelItem& item : key.Items)
+            TextOut(p, item.X, item.Y, item.Text);
     }
+    FYLabelKey = std::move(key);
+    FYLabelDrawn = true;
+    return true;
 }
 
 void LMyFFTDraw::DrawTitles() {
+    // Drawn when the layers are next needed, like the labels.
+    FTitlesStale = true;
+    UpdatePaintPage(&FPlotTitlePage);
+    if (FShowXTitle && !FXTitlePage.IsEmpty())
+        UpdatePaintPage(&FXTitlePage);
+    if (FShowYTitle && !FYTitlePage.IsEmpty())
+        UpdatePaintPage(&FYTitlePage);
+    UpdatePaintPage(&FMarginPage);
+}
+
+void LMyFFTDraw::RefreshTitleLayers() {
+    if (!FTitlesStale)
+        return;
+    FTitlesStale = false;
     FPlotTitlePage.Clear(FColor);
     if (FShowPlotTitle && !FPlotTitlePage.IsEmpty()) {
-        QPainter p(&FPlotTitlePage.Bitmap);
+        QPainter p(&FPlotTitlePage.Pixels());
         p.setFont(FPlotTitleFont.Font);
         p.setPen(FPlotTitleFont.Color);
         const QFontMetrics fm(FPlotTitleFont.Font);
         const int x = (GetPlotWidth() - fm.horizontalAdvance(FPlotTitle)) / 2 + FPlotPage.DestRect.left();
         TextOut(p, x, FPlotTitlePage.Height() - (3 * fm.height()) / 2, FPlotTitle);
     }
-    UpdatePaintPage(&FPlotTitlePage);
 
     if (FShowXTitle && !FXTitlePage.IsEmpty()) {
         FXTitlePage.Clear(FColor);
         {
-            QPainter p(&FXTitlePage.Bitmap);
+            QPainter p(&FXTitlePage.Pixels());
             p.setFont(FAxisTitleFont.Font);
             p.setPen(FAxisTitleFont.Color);
             const QFontMetrics fm(FAxisTitleFont.Font);
             TextOut(p, (FXTitlePage.Width() - fm.horizontalAdvance(FXTitle)) / 2,
                     FXTitlePage.Height() - (3 * fm.height()) / 2, FXTitle);
         }
-        UpdatePaintPage(&FXTitlePage);
     }
 
     if (FShowYTitle && !FYTitlePage.IsEmpty()) {
@@ -349,25 +461,24 @@ void LMyFFTDraw::DrawTitles() {
         FYTitleWorkPage.Clear(FColor);
         const QFontMetrics fm(FAxisTitleFont.Font);
         if (!FYTitleWorkPage.IsEmpty()) {
-            QPainter w(&FYTitleWorkPage.Bitmap);
+            QPainter w(&FYTitleWorkPage.Pixels());
             w.setFont(FAxisTitleFont.Font);
             w.setPen(FAxisTitleFont.Color);
             TextOut(w, 0, 0, FYTitle);
         }
         {
-            QPainter p(&FYTitlePage.Bitmap);
+            QPainter p(&FYTitlePage.Pixels());
             p.setFont(FAxisTitleFont.Font);
             p.setPen(FAxisTitleFont.Color);
             TextOut(p, fm.height() / 2, (GetPlotHeight() - fm.horizontalAdvance(FYTitle)) / 2, FYTitle);
         }
-        UpdatePaintPage(&FYTitlePage);
     }
 
     FMarginPage.Clear(FColor);
-    UpdatePaintPage(&FMarginPage);
 }
 
 void LMyFFTDraw::ClearPlot() {
+    FXLabelDrawn = FYLabelDrawn = FGridDrawn = false;
     if (FShowXLabel)
         FXLabelPage.Clear(FColor);
     if (FShowXTitle)

@@ -290,14 +290,33 @@ void TMyPEQGain::RePaint() {
     LayOut();
 }
 
-void TMyPEQGain::LayOut() {
+TMyPEQGain::Grid TMyPEQGain::LayoutGrid() const {
     const int titleSpace = FTitleVisable ? 13 : 0;
+    const int rows = std::max(1, FChannelNumber);
+    Grid g;
+    g.c = std::max(1, (width() - 68) / 5);
+    g.h = std::max(1, (height() - FTopBottomSpace - titleSpace - 16) / rows);
+    g.boxHeight = std::clamp(g.h - 2, 12, fontMetrics().height() + 8);
+    g.top = FTopBottomSpace + titleSpace + 8;
+    return g;
+}
+
+QRect TMyPEQGain::ShownRowsRect() const {
+    if (FChannelNumber < 1)
+        return {};
+    const Grid g = LayoutGrid();
+    const int top = g.top - 1;
+    const int bottom = g.top - 1 + g.h * (FChannelNumber - 1) + g.boxHeight;
+    return QRect(QPoint(12, top), QPoint(width() - 1, bottom - 1));
+}
+
+void TMyPEQGain::LayOut() {
     FLaidOutWidth = width();
     FLaidOutHeight = height();
-    const int rows = std::max(1, FChannelNumber);
-    const int c = std::max(1, (width() - 68) / 5);
-    const int h = std::max(1, (height() - FTopBottomSpace - titleSpace - 16) / rows);
-    const int boxHeight = std::clamp(h - 2, 12, fontMetrics().height() + 8);
+    const Grid g = LayoutGrid();
+    const int c = g.c;
+    const int h = g.h;
+    const int boxHeight = g.boxHeight;
     // The normal text colour follows the box background, not row 0's text, which may be highlighted.
     FNormalTextColor = TextOn(FEditBackColor);
     const int w = FUpdownVisable ? c - 20 : c;
@@ -313,7 +332,7 @@ void TMyPEQGain::LayOut() {
             }
             continue;
         }
-        const int t = FTopBottomSpace + titleSpace + h * r + 8;
+        const int t = g.top + h * r;
         row.number->setGeometry(12, t - 1, 20, boxHeight);
         row.freq->setGeometry(40, t - 1, w, boxHeight);
         row.q->setGeometry(c + 48, t - 1, w, boxHeight);

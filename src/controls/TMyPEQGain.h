@@ -85,6 +85,9 @@ public:
 
     // Where row r sits in the table, for a scroll area that must bring it into view.
     QRect RowRect(int row) const;
+    // From the top of the first shown row to the bottom of the last, by the
+    // layout's rules, without making any row: what a scroll area must hold.
+    QRect ShownRowsRect() const;
     QSize sizeHint() const override;
 
     // The row's child controls (tests, and the main window's focus handling).
@@ -135,6 +138,11 @@ private:
     void BuildRow(int row);
     // Rows 0..count-1 exist as widgets afterwards; they are made in order.
     void EnsureRows(int count) const;
+    // The layout's column width, row pitch, box height and the first row's top.
+    struct Grid {
+        int c = 1, h = 1, boxHeight = 12, top = 0;
+    };
+    Grid LayoutGrid() const;
     void LayOut();
     void FillTypeList(int row);
     void MakeCurrent(int row);

@@ -1,6 +1,7 @@
 #include "dialogs/LConfirmWindow.h"
 
 #include "platform/Controls.h"
+#include "platform/ControlsPresenter.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -29,6 +30,7 @@ void LConfirmWindow::SetSign(Sign sign) {
     if (sign == FSign)
         return;
     FSign = sign;
+    FMessage->setGeometry(sign == Sign::None ? QRect(24, 22, 312, 60) : QRect(84, 22, 260, 60));
     update();
 }
 
@@ -36,6 +38,11 @@ void LConfirmWindow::paintEvent(QPaintEvent* e) {
     LSecondaryWindow::paintEvent(e);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (FSign == Sign::None) {
+        p.setPen(QPen(Theme::Border, 1));
+        p.drawLine(QPointF(14, 92.5), QPointF(width() - 14, 92.5));
+        return;
+    }
     // The sign: a lit ring with a question mark, an "i" or, in red, an "!".
     const bool error = FSign == Sign::Error;
     const QColor ringColour = error ? QColor(0xe8, 0x4a, 0x3c) : Theme::Accent;
@@ -63,4 +70,19 @@ void LConfirmWindow::paintEvent(QPaintEvent* e) {
     p.drawText(ring, Qt::AlignCenter, FSign == Sign::Question ? "?" : FSign == Sign::Info ? "i" : "!");
     p.setPen(QPen(Theme::Border, 1));
     p.drawLine(QPointF(14, 92.5), QPointF(width() - 14, 92.5));
+}
+
+LMessageWindow::LMessageWindow(const QString& name, const QString& title, const QString& text, Sign sign,
+                               QWidget* parent)
+    : LConfirmWindow(name, "lbMessage", {}, false, parent) {
+    SetWindowFrame(this, WindowFrame::Fixed);
+    setWindowTitle(title);
+    FMessage->setAlignment(Qt::AlignCenter);
+    FMessage->SetCaption(text);
+    SetSign(sign);
+    btnOK->OnClick = [this](QObject*) { done(QDialog::Accepted); };
+}
+
+void LMessageWindow::FormShow() {
+    btnOK->SetCaption(Sid("SID_EXIT_OK"));
 }

@@ -9,8 +9,9 @@ class LBmpButton;
 class LConfirmWindow : public LSecondaryWindow {
     Q_OBJECT
 public:
-    // The drawn sign tells a question, a piece of information and an error apart.
-    enum class Sign { Question, Info, Error };
+    // The drawn sign tells a question, a piece of information and an error
+    // apart; None leaves the message the whole width.
+    enum class Sign { Question, Info, Error, None };
     LConfirmWindow(const QString& name, const QString& labelName, const QString& cancelName, bool withCancel,
                    QWidget* parent = nullptr);
     LLabel* Message() const { return FMessage; }
@@ -23,4 +24,14 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     LLabel* FMessage = nullptr;
     Sign FSign = Sign::Question;
+};
+
+// A message with one OK button in the information window's look, for the
+// messages that have no window of their own (the lock dialogs' messages).
+class LMessageWindow : public LConfirmWindow {
+    Q_OBJECT
+public:
+    LMessageWindow(const QString& name, const QString& title, const QString& text, Sign sign,
+                   QWidget* parent = nullptr);
+    void FormShow() override;
 };

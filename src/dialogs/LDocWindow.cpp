@@ -30,7 +30,6 @@ LDocWindow::LDocWindow(const QString& name, const QString& captionId, QSize init
       FMargin(margin) {
     InitDocResources();
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     setSizeGripEnabled(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "dialogs/LIpAddressDialog.h"
 
 #include "dialogs/DialogBuild.h"
+#include "dialogs/LConfirmWindow.h"
 #include "platform/Controls.h"
 #include "platform/ControlsPresenter.h"
 
@@ -8,7 +9,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -151,8 +151,7 @@ void LIpAddressDialog::Message(const QString& text) {
         Host.Message(text, true);
         return;
     }
-    QMessageBox box(QMessageBox::Information, Sid("SID_INFO_TITLE"), text, QMessageBox::Ok);
-    box.setObjectName("IpMessage");
+    LMessageWindow box("IpMessage", Sid("SID_INFO_TITLE"), text, LConfirmWindow::Sign::Info);
     Presenter().ShowModal(&box);
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/LSecondaryWindow.h"
 
 #include "platform/Controls.h"
+#include "platform/ControlsPresenter.h"
 
 #include <QPainter>
 #include <QShowEvent>
@@ -14,11 +15,19 @@ void LSecondaryWindow::showEvent(QShowEvent* e) {
     if (!e->spontaneous())
         FormShow();
     QDialog::showEvent(e);
+    // After the dialog has placed itself: tied first, it would centre on the
+    // main window rather than on the screen.
+    if (!e->spontaneous())
+        TieToOwner(this);
 }
 
 void LSecondaryWindow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Theme::Panel);
+    // Where no window manager frames the window, it still reads as a box of
+    // its own rather than as part of the panels beneath it.
+    p.setPen(QPen(Theme::Border, 1));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 namespace {

@@ -1,12 +1,12 @@
 #include "dialogs/LockPassword.h"
 
+#include "dialogs/LConfirmWindow.h"
 #include "dialogs/LSecondaryWindow.h"
 #include "platform/ControlsPresenter.h"
 #include "protocol/Constants.h"
 
 #include <QByteArray>
 #include <QLineEdit>
-#include <QMessageBox>
 
 #include <algorithm>
 
@@ -45,9 +45,8 @@ QString PasswordMismatchText() {
 }
 
 void ShowLockMessage(const QString& text, bool info) {
-    QMessageBox box(info ? QMessageBox::Information : QMessageBox::NoIcon,
-                    QString(ProductTitle) + " " + ProductVersion, text, QMessageBox::Ok);
-    box.setObjectName("LockMessage");
+    LMessageWindow box("LockMessage", QString(ProductTitle) + " " + ProductVersion, text,
+                       info ? LConfirmWindow::Sign::Info : LConfirmWindow::Sign::None);
     Presenter().ShowModal(&box);
 }
 

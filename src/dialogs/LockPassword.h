@@ -48,8 +48,9 @@ struct LockDialogHost : UnitCommandHost {
     std::function<void(const QString& text, bool info)> Message;
 };
 
-// The standard message: a message box through the presenter, titled like
-// the application.
+// The standard message: the editor's own message window through the
+// presenter, titled like the application, with the information sign when
+// info is set and none otherwise.
 void ShowLockMessage(const QString& text, bool info);
 
 class QLineEdit;

@@ -6,6 +6,8 @@ TfmBbeInformation::TfmBbeInformation(QWidget* parent)
     : LConfirmWindow("fmBbeInformation", "lbMessage", {}, false, parent) {
     lbMessage = FMessage;
     lbMessage->setAlignment(Qt::AlignCenter);
+    // An explanation, not a question: the information window's sign.
+    SetSign(Sign::Info);
     btnOK->OnClick = [this](QObject* s) { btnOKClick(s); };
 }
 

@@ -1,6 +1,9 @@
 #include "dialogs/TfmProcess.h"
 
+#include "platform/Controls.h"
+
 #include <QCloseEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
 
@@ -9,14 +12,20 @@ TfmProcess::TfmProcess(QWidget* parent) : LSecondaryWindow("fmProcess", parent) 
     setFixedSize(454, 95);
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName("ProgressBar");
-    ProgressBar->setGeometry(12, 16, 430, 26);
+    // The bar and the status line share one dark panel, framed, so that the
+    // line reads as part of the window also where no window manager frames it.
+    ProgressBar->setGeometry(18, 16, 418, 26);
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
+    // A groove that stands out from the panel it lies on.
+    QPalette groove = ProgressBar->palette();
+    groove.setColor(QPalette::Base, Theme::Panel);
+    ProgressBar->setPalette(groove);
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName("StatusBar");
     StatusBar->setSizeGripEnabled(false);
-    StatusBar->setGeometry(0, 95 - 24, 454, 24);
+    StatusBar->setGeometry(18, 50, 418, 28);
     UpdateLevel();
 }
 
@@ -57,6 +66,15 @@ void TfmProcess::CloseProcess() {
         done(QDialog::Accepted);
     hide();
     FClosing = false;
+}
+
+void TfmProcess::paintEvent(QPaintEvent* e) {
+    LSecondaryWindow::paintEvent(e);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Theme::Border, 1));
+    p.setBrush(Theme::Plot);
+    p.drawRoundedRect(QRectF(8.5, 8.5, width() - 17, height() - 17), 4, 4);
 }
 
 void TfmProcess::closeEvent(QCloseEvent* e) {

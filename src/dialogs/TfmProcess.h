@@ -33,6 +33,7 @@ public:
 protected:
     void reject() override {}
     void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void UpdateLevel();

@@ -5,6 +5,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,8 +70,11 @@ bool LSingleInstance::Claim() {
     if (FServer)
         return true;
     // Without a private folder the socket could be taken by anyone; run rather than refuse.
-    if (FName.isEmpty())
+    if (FName.isEmpty()) {
+        std::fprintf(stderr, "kqs-editor: no private folder for the single-copy rule (neither XDG_RUNTIME_DIR "
+                             "nor the temporary folder will do): more than one copy may run\n");
         return true;
+    }
     // Two copies started at the same moment take turns here.
     QLockFile lock(FName + ".lock");
     lock.setStaleLockTime(5000);
@@ -86,6 +90,8 @@ bool LSingleInstance::Claim() {
         delete FServer;
         FServer = nullptr;
         // Without the socket the rule cannot hold; run rather than refuse.
+        std::fprintf(stderr, "kqs-editor: cannot listen on %s for the single-copy rule: more than one copy may run\n",
+                     QFile::encodeName(FName).constData());
         return true;
     }
     connect(FServer, &QLocalServer::newConnection, this, [this] {

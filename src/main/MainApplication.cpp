@@ -1,10 +1,12 @@
 #include "main/MainApplication.h"
 
 #include "platform/Controls.h"
+#include "platform/ControlsPresenter.h"
 #include "platform/FilePresenter.h"
 #include "protocol/Constants.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QMessageBox>
 #include <exception>
 
@@ -22,12 +24,27 @@ bool LApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void LApplication::ShowException(const QString& message) {
-    QMessageBox::critical(nullptr, QString(ProductTitle) + " " + ProductVersion, message);
+    // Over the main window while there is one, so that it stays with it.
+    QMessageBox::critical(ModalOwner(), QString(ProductTitle) + " " + ProductVersion, message);
+}
+
+static void InitIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
+
+QIcon EditorIcon() {
+    InitIconResources();
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/kqs-editor-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 void PrepareApplication(QApplication& app) {
     KeepNoDialogSettings();
     ApplyDarkTheme(app);
+    // The installed icon, built in: every window's title bar and task-bar entry.
+    app.setWindowIcon(EditorIcon());
     QFont f("WenQuanYi Micro Hei");
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(9);

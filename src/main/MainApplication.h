@@ -2,6 +2,7 @@
 // The application object: theme and title, and the last-resort display of
 // an exception that escapes an event handler (the loop goes on).
 #include <QApplication>
+#include <QIcon>
 
 class LApplication : public QApplication {
     Q_OBJECT
@@ -12,5 +13,7 @@ public:
     static void ShowException(const QString& message);
 };
 
-// Dark theme and the fonts the texts need; tests call it too.
+// Dark theme, the fonts the texts need and the window icon; tests call it too.
 void PrepareApplication(QApplication& app);
+// The editor's icon at the sizes of its built-in pictures.
+QIcon EditorIcon();

@@ -32,12 +32,16 @@
 #include "dialogs/TfmWorkingStatusEnglish.h"
 #include "main/LSplash.h"
 #include "main/TfmMain.h"
+#include "platform/ControlsPresenter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,8 +58,10 @@ struct Owned {
 QStringList created;
 std::vector<Owned> owned;
 
-template <class T> void Make(T*& ref) {
+// Each window with the frame it asks of the window manager (see WindowFrame).
+template <class T> void Make(T*& ref, WindowFrame frame) {
     auto w = std::make_unique<T>();
+    SetWindowFrame(w.get(), frame);
     ref = w.get();
     created << w->objectName();
     owned.push_back({std::move(w), [&ref] { ref = nullptr; }});
@@ -67,36 +73,39 @@ void CreateSecondaryWindows() {
     // The windows may look up their texts as they are built.
     if (fmMain)
         fmMain->RegisterTextHost();
-    Make(fmStorePreset);
-    Make(fmRecallPreset);
-    Make(fmStoreName);
-    Make(fmNetwork);
-    Make(fmLockPassWord);
-    Make(fmLockSetup);
-    Make(fmPeqRst);
-    Make(fmComp);
-    Make(fmProcess);
-    Make(fmAbout);
-    Make(fmMicABSelect);
-    Make(fmExciter);
-    Make(fmMemo);
-    Make(fmBbeInformation);
-    Make(fmInformation);
-    Make(fmFactory);
-    Make(fmIrCodeEnglish);
-    Make(fmRs232CodeEnglish);
-    Make(fmRs232Code);
-    Make(fmWorkingStatusEnglish);
-    Make(fmWorkingStatus);
-    Make(fmHidData);
-    Make(fmEchoFbEq);
-    Make(fmBbe);
-    Make(fmRvb);
-    Make(fmTest);
-    Make(fmExit);
-    Make(fmIrCode);
-    Make(fmNetworkSetup);
-    Make(fmChangeIp);
+    // The connect dialog, the progress window and the message windows close
+    // only by their own buttons or by their callers; the traffic monitor and
+    // the message list are windows of their own that block nothing.
+    Make(fmStorePreset, WindowFrame::Closable);
+    Make(fmRecallPreset, WindowFrame::Closable);
+    Make(fmStoreName, WindowFrame::Closable);
+    Make(fmNetwork, WindowFrame::Fixed);
+    Make(fmLockPassWord, WindowFrame::Closable);
+    Make(fmLockSetup, WindowFrame::Closable);
+    Make(fmPeqRst, WindowFrame::Closable);
+    Make(fmComp, WindowFrame::Closable);
+    Make(fmProcess, WindowFrame::Fixed);
+    Make(fmAbout, WindowFrame::Closable);
+    Make(fmMicABSelect, WindowFrame::Closable);
+    Make(fmExciter, WindowFrame::Closable);
+    Make(fmMemo, WindowFrame::Free);
+    Make(fmBbeInformation, WindowFrame::Fixed);
+    Make(fmInformation, WindowFrame::Fixed);
+    Make(fmFactory, WindowFrame::Closable);
+    Make(fmIrCodeEnglish, WindowFrame::Resizable);
+    Make(fmRs232CodeEnglish, WindowFrame::Resizable);
+    Make(fmRs232Code, WindowFrame::Resizable);
+    Make(fmWorkingStatusEnglish, WindowFrame::Resizable);
+    Make(fmWorkingStatus, WindowFrame::Resizable);
+    Make(fmHidData, WindowFrame::Free);
+    Make(fmEchoFbEq, WindowFrame::Closable);
+    Make(fmBbe, WindowFrame::Closable);
+    Make(fmRvb, WindowFrame::Closable);
+    Make(fmTest, WindowFrame::Closable);
+    Make(fmExit, WindowFrame::Closable);
+    Make(fmIrCode, WindowFrame::Resizable);
+    Make(fmNetworkSetup, WindowFrame::Closable);
+    Make(fmChangeIp, WindowFrame::Closable);
     if (fmMain) {
         fmMain->WireConnectionWindows();
         fmMain->WireSecondaryWindows();
@@ -107,6 +116,7 @@ void CreateMainWindow(LSingleInstance* guard, LSplash* splash) {
     created.clear();
     fmMain = new TfmMain(guard, splash);
     created << fmMain->objectName();
+    SetModalOwner(fmMain);
 }
 
 void CreateWindows(LSingleInstance* guard, LSplash* splash) {
@@ -135,28 +145,43 @@ private:
 
 } // namespace
 
-void ShowMainWindowFirst(LSplash* splash, const std::function<void()>& firstFrame) {
+void ShowMainWindowFirst(LSplash* splash, const std::function<void()>& firstFrame, TimerClock& clock) {
     // The start-up connection opens windows made below; timers run while the
     // first frame is awaited, so it waits until they exist.
     QTimer* startConnect = fmMain->Find<QTimer>("tmStartConnect");
     const bool connectDue = startConnect && startConnect->isActive();
     if (connectDue)
         startConnect->stop();
+    const std::chrono::milliseconds shownAt = clock.Now();
     {
         FirstPaint paint(fmMain);
         fmMain->show();
         // Input waits in the queue until the secondary windows exist.
-        QElapsedTimer clock;
-        clock.start();
-        while (!paint.Seen && clock.elapsed() < 2000)
+        QElapsedTimer wait;
+        wait.start();
+        while (!paint.Seen && wait.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     if (firstFrame)
         firstFrame();
     CreateSecondaryWindows();
-    if (connectDue)
-        startConnect->start();
+    if (connectDue) {
+        // The offer comes its interval after the main window showed, not
+        // after the windows made since: the timer runs on for what is left,
+        // then takes its own interval back for any later start.
+        const int interval = startConnect->interval();
+        const auto spent = (clock.Now() - shownAt).count();
+        const int left = static_cast<int>(std::clamp<std::int64_t>(interval - spent, 0, interval));
+        if (left != interval) {
+            QObject::connect(
+                startConnect, &QTimer::timeout, startConnect, [startConnect, interval] {
+                    startConnect->setInterval(interval);
+                },
+                Qt::SingleShotConnection);
+        }
+        startConnect->start(left);
+    }
     if (splash)
         splash->finish(fmMain);
 }
@@ -172,6 +197,7 @@ void DestroyWindows() {
     while (!owned.empty())
         owned.pop_back();
     LSecondaryWindow::SetTextHost({});
+    SetModalOwner(nullptr);
     delete fmMain;
     fmMain = nullptr;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The program's windows, each created once in a fixed order and kept until
 // the end of the run.
+#include "platform/LTimer.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -14,8 +16,10 @@ void CreateWindows(LSingleInstance* guard = nullptr, LSplash* splash = nullptr);
 void CreateMainWindow(LSingleInstance* guard = nullptr, LSplash* splash = nullptr);
 // Shows fmMain and, once its first frame is out, creates the secondary
 // windows; no input reaches the editor before they exist. `firstFrame` runs
-// when the frame is out.
-void ShowMainWindowFirst(LSplash* splash, const std::function<void()>& firstFrame = {});
+// when the frame is out. The start-up connection stays due its interval after
+// the showing, as `clock` counts it.
+void ShowMainWindowFirst(LSplash* splash, const std::function<void()>& firstFrame = {},
+                         TimerClock& clock = TimerClock::System());
 // Creates only the secondary windows (fmMain exists already).
 void CreateSecondaryWindows();
 // Destroys them all, secondary windows first; the references become null.

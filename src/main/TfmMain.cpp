@@ -295,11 +295,13 @@ QObject* TfmMain::CreateControl(const ControlSpec& s, QWidget* parent) {
     w->setFont(ControlFont(font(), s));
     w->setGeometry(s.geometry);
     if (auto* peq = qobject_cast<TMyPEQGain*>(w); peq && parent->objectName() == s.parent + "Client") {
-        // In a scroll box the rows start at the top of the view: the table's
-        // empty top band stays above it. The content takes the rest.
-        const int band = std::max(0, peq->RowRect(0).top() - 2);
+        // In a scroll box the rows start at the top of the view and end at its
+        // bottom: the table's empty bands above its first row and below its
+        // last stay out of it, but for the same small margin at both ends.
+        const QRect rows = peq->ShownRowsRect();
+        const int band = std::max(0, rows.top() - 2);
         peq->move(0, -band);
-        parent->resize(s.geometry.width(), s.geometry.height() - band);
+        parent->resize(s.geometry.width(), std::min(s.geometry.height(), rows.bottom() + 1 + 2) - band);
     }
     if (s.Has(ControlFlag::Disabled))
         w->setEnabled(false);
@@ -451,8 +453,13 @@ void TfmMain::ApplyNetworkDefaults() {
         s.NetPort = port;
         AssignUnitIp(ip);
     } else {
+        // The operator meant another unit: trying the factory address instead could reach the wrong
+        // one, so the network waits for an address set in the link dialog.
+        s.NetAddress.clear();
+        AssignUnitIp(0);
         std::fprintf(stderr,
-                     "kqs-editor: KQS_UNIT_ADDRESS \"%s\" is not HOST[:PORT] with an IPv4 host; ignored\n",
+                     "kqs-editor: KQS_UNIT_ADDRESS \"%s\" is not HOST[:PORT] with an IPv4 host; "
+                     "the network is not tried until an address is set\n",
                      env.constData());
     }
 }

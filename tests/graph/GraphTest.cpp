@@ -1,6 +1,7 @@
 #include "controls/LMyFFTDraw.h"
 #include "controls/LMyFFTDrawPhase.h"
 #include "eq/Plot.h"
+#include "support/EventWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -500,6 +502,131 @@ TEST(GraphPicture, RendersAChannelGraph) {
     for (int x = g.PlotRect().left(); x < g.PlotRect().right(); x += 3)
         lit += img.pixelColor(x, g.PlotRect().top() + 40) != QColor(Qt::black);
     EXPECT_GT(lit, 10);
+}
+
+// A channel graph with a few bands, its selected band's labels and fill.
+void FeedChannel(LMyFFTDraw& g, Plot& plot, double shift = 0) {
+    using enum TPlotFilterType;
+    const double bands[][3] = {{4.5, 60, 0.9}, {-6, 250, 2.2}, {7.5, 1200 + shift, 1.4}, {-3.5, 4500, 3}};
+    for (int slot = 0; slot < 4; ++slot) {
+        plot.Filters[slot]->Set(bands[slot][0], bands[slot][1], bands[slot][2], static_cast<int>(Peak));
+        plot.DrawMarker(slot, static_cast<float>(bands[slot][0]), CircleNumber);
+    }
+    plot.ShowSelectedFilter(0, 2, 7.5f, 1.4f, true);
+    plot.DrawSum(3);
+    g.UpdateCurvePage();
+}
+
+// What a graph shows must not depend on what it showed before: the grid and
+// label layers kept between frames follow every change a fresh graph would
+// draw from scratch.
+TEST(GraphPicture, KeptLayersFollowEveryChange) {
+    struct Case {
+        const char* what;
+        std::function<void(LMyFFTDraw&)> change;
+    } cases[] = {
+        {"the curves", [](LMyFFTDraw&) {}},
+        {"the dB range", [](LMyFFTDraw& g) { g.SetYMax(12); }},
+        {"the frequency range", [](LMyFFTDraw& g) { g.SetXMin(1200); }},
+        {"the grid colour", [](LMyFFTDraw& g) { g.SetGridColor(QColor(0x30, 0x30, 0x90)); }},
+        {"the label font colour",
+         [](LMyFFTDraw& g) {
+             GraphFont f = g.AxisLabelFont();
+             f.Color = Qt::red;
+             g.SetAxisLabelFont(f);
+         }},
+        {"the size", [](LMyFFTDraw& g) { g.resize(760, 260); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LMyFFTDraw kept;
+        MainWindowGraph(kept);
+        Plot keptPlot(&kept);
+        FeedChannel(kept, keptPlot);
+        (void)kept.ScreenImage();
+        c.change(kept);
+        kept.CheckLayoutForTest();
+        FeedChannel(kept, keptPlot, 300);
+
+        LMyFFTDraw fresh;
+        MainWindowGraph(fresh);
+        c.change(fresh);
+        fresh.CheckLayoutForTest();
+        Plot freshPlot(&fresh);
+        FeedChannel(fresh, freshPlot, 300);
+        EXPECT_EQ(kept.ScreenImage(), fresh.ScreenImage());
+    }
+}
+
+// The line keeps each pixel column's extremes: a spike narrower than a
+// column still reaches its top.
+TEST(GraphPicture, ANarrowSpikeKeepsItsTop) {
+    LMyFFTDraw g;
+    MainWindowGraph(g, 400);
+    std::vector<double> y(4096, 0.0);
+    const int spike = 2000;
+    y[spike] = 15;
+    g.FFTDraw(y.data(), 4096, 1, Qt::white, TMyPlotStyle::Line);
+    g.UpdateCurvePage();
+    const QRect r = g.PlotRect();
+    const int x = r.left() + GraphPixel(g.ScreenX(spike));
+    const int top = r.top() + GraphPixel(g.ScreenY(14.5));
+    int lit = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+        lit += g.ScreenImage().pixelColor(x + dx, top).lightness() > 100;
+    EXPECT_GT(lit, 0);
+}
+
+// A graph on a hidden page holds no images; shown again it shows what it did.
+TEST(GraphPicture, AHiddenGraphGivesItsImagesBack) {
+    QWidget page;
+    page.resize(1100, 300);
+    auto* g = new LMyFFTDraw(&page);
+    MainWindowGraph(*g);
+    Plot plot(g);
+    EXPECT_EQ(g->ImageBytes(), 0) << "nothing drawn before it shows";
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    FeedChannel(*g, plot);
+    const QImage before = g->grab().toImage();
+    EXPECT_GT(g->ImageBytes(), 0);
+
+    page.hide();
+    EXPECT_EQ(g->ImageBytes(), 0);
+    // Edits while hidden are drawn once it shows.
+    FeedChannel(*g, plot, 300);
+    EXPECT_EQ(g->ImageBytes(), 0);
+    FeedChannel(*g, plot);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_EQ(g->grab().toImage(), before);
+}
+
+// Frames are merged, never lost: the request that comes right after a frame
+// reaches the screen too.
+TEST(GraphPicture, TheLastUpdateAlwaysReachesTheScreen) {
+    LMyFFTDraw g;
+    MainWindowGraph(g);
+    Plot plot(&g);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    FeedChannel(g, plot);
+    struct Frames : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            Count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } frames;
+    g.installEventFilter(&frames);
+    ASSERT_TRUE(WaitFor([&] { return frames.Count > 0; }, 5000));
+    for (int i = 1; i <= 20; ++i) {
+        const int seen = frames.Count;
+        g.DrawBlock(3, g.FrequencyIndex(500 + 50 * i), Qt::red, 9, false, CircleNumber);
+        g.UpdateCurvePage();
+        ASSERT_TRUE(WaitFor([&] { return frames.Count > seen; }, 5000)) << "update " << i;
+    }
+    g.removeEventFilter(&frames);
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "MainFixture.h"
+#include "controls/TMyPEQGain.h"
 #include "main/MainInventory.h"
 #include "main/MainLayout.h"
+#include "platform/Controls.h"
 
 #include <QMap>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -148,4 +152,53 @@ TEST_F(MainWindowTest, AMissingScaleLabelEndsTheHandler) {
     EXPECT_EQ(fmMain->Find<QWidget>("lb12InB")->y(), scaleB.y() + 12); // earlier meters moved
     EXPECT_EQ(fmMain->Find<QWidget>("lb12InC")->y(), 56);              // not this one
     EXPECT_EQ(fmMain->Find<QWidget>("rzgPreset")->geometry(), before); // nor anything after it
+}
+
+// A band table in a scroll box ends with its last band: scrolled to the end,
+// the last row's bottom meets the view's bottom (no empty band below it), and
+// a table whose rows all fit has nothing to scroll. (Mic B's table is built
+// as Mic A's; its page is shut while the microphones are linked.)
+TEST_F(MainWindowTest, BandTablesScrollExactlyOverTheirRows) {
+    struct Case {
+        const char* page;
+        const char* box;
+        const char* table;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"rzbMenuInA", "scbPeqInA", "peqPeqInA", true},
+        {"rzbMenuInC", "scbPeqInC", "peqPeqInC", false},
+    };
+    fmMain->show();
+    QApplication::processEvents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        fmMain->Find<LBmpButton>(c.page)->Click();
+        auto* box = fmMain->Find<QScrollArea>(c.box);
+        auto* table = fmMain->Find<TMyPEQGain>(c.table);
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        const int rows = table->GetChannelNumber();
+        QScrollBar* bar = box->verticalScrollBar();
+        const int view = box->viewport()->height();
+        // Where the rows really are, in the scrolled content.
+        const int firstTop = table->RowRect(0).top() + table->y();
+        const int lastBottom = table->RowRect(rows - 1).bottom() + table->y();
+        EXPECT_EQ(table->ShownRowsRect().bottom() + table->y(), lastBottom);
+        EXPECT_GE(firstTop, 0);
+        EXPECT_LE(firstTop, 4);
+        if (!c.scrolls) {
+            EXPECT_EQ(bar->maximum(), 0);
+            EXPECT_LT(lastBottom, view);
+            continue;
+        }
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        const int shownBottom = lastBottom - bar->value();
+        EXPECT_LT(shownBottom, view);
+        EXPECT_GE(shownBottom, view - 1 - 4) << "an empty band below the last row";
+        bar->setValue(0);
+    }
 }

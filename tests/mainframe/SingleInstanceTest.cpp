@@ -152,3 +152,32 @@ TEST_F(MainWindowTest, ASecondWindowInTheSameSessionIsNeverShown) {
     EXPECT_TRUE(raised.Wait(3000));
     EXPECT_TRUE(fmMain->ShowMainForm);
 }
+
+// With no private folder to be had the rule lapses and the copy runs, but it
+// says so on the standard error stream rather than without a word.
+TEST(SingleInstance, ALapsedRuleIsSaidOnStandardError) {
+    TestApp();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    // Our own folder's name taken by a plain file: nothing private remains.
+    QFile taken(tmp.path() + "/kqs-editor-" + QString::number(getuid()));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    {
+        RuntimeDir none(nullptr);
+        ASSERT_TRUE(LSingleInstance::RuntimeFolder().isEmpty());
+        testing::internal::CaptureStderr();
+        LSingleInstance guard(UniqueKey());
+        EXPECT_TRUE(guard.Claim());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("single-copy rule"), std::string::npos) << said;
+        EXPECT_NE(said.find("more than one copy may run"), std::string::npos) << said;
+    }
+    if (hadTmp)
+        qputenv("TMPDIR", savedTmp);
+    else
+        qunsetenv("TMPDIR");
+}

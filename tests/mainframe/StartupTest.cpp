@@ -5,6 +5,7 @@
 #include "dialogs/TfmInformation.h"
 #include "dialogs/TfmNetwork.h"
 #include "platform/Controls.h"
+#include "platform/LTimer.h"
 #include "protocol/Constants.h"
 
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 TEST_F(MainWindowTest, StartState) {
@@ -230,10 +232,10 @@ TEST_F(MainWindowTest, NetworkDefaultsComeFromTheEnvironment) {
     DestroyWindows();
     qputenv("KQS_UNIT_ADDRESS", "not an address");
     CreateWindows();
+    // A mistyped override never falls back to the factory address: no network target at all.
     EXPECT_EQ(fmMain->Session().NetPort, 9761);
-    EXPECT_EQ(fmMain->Session().NetAddress, FactoryUnitAddress);
-    EXPECT_EQ(fmMain->Session().Conn().UnitIp >> 24,
-              QString(FactoryUnitAddress).section('.', 0, 0).toUInt()); // first octet on top
+    EXPECT_TRUE(fmMain->Session().NetAddress.isEmpty());
+    EXPECT_EQ(fmMain->Session().Conn().UnitIp, 0u);
     if (saved.isNull())
         qunsetenv("KQS_UNIT_ADDRESS");
     else
@@ -279,4 +281,40 @@ TEST(StartUpOrder, ConnectionOfferWaitsForTheSecondaryWindows) {
     EXPECT_EQ(offered, 1);
     DestroyWindows();
     SetPresenter(nullptr);
+}
+
+// The start-up offer is due its interval after the main window showed: the
+// time the secondary windows took to be made counts against it, and the
+// timer keeps its own interval for any later start.
+TEST(StartUpOrder, TheConnectionOfferIsCountedFromTheMainWindowsShowing) {
+    TestApp();
+    struct Case {
+        std::chrono::milliseconds spentMaking;
+        int left;
+    };
+    for (const Case c : {Case{std::chrono::milliseconds(0), 2000}, Case{std::chrono::milliseconds(300), 1700},
+                         Case{std::chrono::milliseconds(2500), 0}}) {
+        SCOPED_TRACE(c.spentMaking.count());
+        RecordingPresenter presenter;
+        SetPresenter(&presenter);
+        CreateMainWindow();
+        fmMain->Terminate = [] {};
+        auto* start = fmMain->Find<QTimer>("tmStartConnect");
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(start->isActive());
+        FakeTimerClock clock;
+        ShowMainWindowFirst(nullptr, [&] { clock.Advance(c.spentMaking); }, clock);
+        EXPECT_TRUE(start->isActive());
+        EXPECT_EQ(start->interval(), c.left);
+        if (c.left == 0) {
+            int offered = 0;
+            fmMain->OnStartConnect = [&] { ++offered; };
+            for (int i = 0; i < 10 && offered == 0; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(offered, 1);
+            EXPECT_EQ(start->interval(), 2000);
+        }
+        DestroyWindows();
+        SetPresenter(nullptr);
+    }
 }

@@ -305,8 +305,10 @@ TEST_F(MenuCommandsTest, OwnMessagesFollowTheLanguageAndCarryTheTitle) {
     };
     std::vector<Shown> shown;
     presenter.onModal = [&shown](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        shown.push_back({w->objectName(), w->windowTitle(), box ? box->text() : QString()});
+        // The program's own messages come in its own message window, not a stock box.
+        EXPECT_EQ(qobject_cast<QMessageBox*>(w), nullptr) << w->objectName().toStdString();
+        auto* box = qobject_cast<LMessageWindow*>(w);
+        shown.push_back({w->objectName(), w->windowTitle(), box ? box->Message()->Caption() : QString()});
         return 0;
     };
     struct Case {
