@@ -2,7 +2,7 @@
 // the timers and menu items that start and watch it, the connection entries
 // the secondary windows get, what the session asks of the window (texts,
 // labels, the fill, the connect, lock, progress and message windows), and
-// the Parts' names of the connection, forwarded to the session.
+// the connection's named entries, forwarded to the session.
 #include "main/MainSessionHost.h"
 #include "main/TfmMain.h"
 
