@@ -44,7 +44,51 @@ inline double PowerRatioDb(double r) {
     return r == r ? clamped : 0.0;
 }
 
+// The whole loop, one body for every build below.
+[[gnu::always_inline]] inline void ResponseLoop(const ResponseTerms& t, const double* u, double* out,
+                                                int count) {
+    const double n0 = t.Num[0], n1 = t.Num[1], n2 = t.Num[2];
+    const double d0 = t.Den[0], d1 = t.Den[1], d2 = t.Den[2];
+    for (int i = 0; i < count; ++i) {
+        const double n = n0 - n2 * u[i];
+        const double d = d0 - d2 * u[i];
+        out[i] = PowerRatioDb((n * n + n1 * u[i]) / (d * d + d1 * u[i]));
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KQS_WIDE_RESPONSE_LOOP 1
+// Four points at a time with fused multiply-adds, chosen at run time.
+[[gnu::target("avx2,fma")]] void WideLoop(const ResponseTerms& t, const double* u, double* out, int count) {
+    ResponseLoop(t, u, out, count);
+}
+
+bool HasWideVectors() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    }();
+    return has;
+}
+#endif
+
 } // namespace
+
+void ResponseLoopPlain(const ResponseTerms& terms, const double* tanSq, double* out, int count) {
+    ResponseLoop(terms, tanSq, out, count);
+}
+
+bool ResponseLoopWide(const ResponseTerms& terms, const double* tanSq, double* out, int count) {
+#ifdef KQS_WIDE_RESPONSE_LOOP
+    if (!HasWideVectors())
+        return false;
+    WideLoop(terms, tanSq, out, count);
+    return true;
+#else
+    (void)terms, (void)tanSq, (void)out, (void)count;
+    return false;
+#endif
+}
 
 // ---------------------------------------------------------------- ResponseCurve
 
@@ -370,15 +414,11 @@ void PlotFilter::ComputeResponse() {
         Response.SetFlat();
         return;
     }
+    const ResponseTerms terms{{FNum[0], FNum[1], FNum[2]}, {FDen[0], FDen[1], FDen[2]}};
     const double* u = CurveAxis().TanSq.data();
     double* out = Response.Overwrite();
-    const double n0 = FNum[0], n1 = FNum[1], n2 = FNum[2];
-    const double d0 = FDen[0], d1 = FDen[1], d2 = FDen[2];
-    for (int i = 0; i < CurvePointCount; ++i) {
-        const double n = n0 - n2 * u[i];
-        const double d = d0 - d2 * u[i];
-        out[i] = PowerRatioDb((n * n + n1 * u[i]) / (d * d + d1 * u[i]));
-    }
+    if (!ResponseLoopWide(terms, u, out, CurvePointCount))
+        ResponseLoopPlain(terms, u, out, CurvePointCount);
 }
 
 double PlotFilter::ResponseAt(double freq) const {

@@ -72,6 +72,17 @@ private:
     bool FKnownFlat = true;
 };
 
+// A section's closed form, {n0 K^2, n1^2 K^2, n2} over the same in d (see
+// PlotFilter), and the loop that turns it into dB over points of tan^2(w/2).
+// The loop has a plain build and one for wider vectors; the wide one runs
+// where the processor has them and returns false, writing nothing, where not.
+struct ResponseTerms {
+    double Num[3];
+    double Den[3];
+};
+void ResponseLoopPlain(const ResponseTerms& terms, const double* tanSq, double* out, int count);
+bool ResponseLoopWide(const ResponseTerms& terms, const double* tanSq, double* out, int count);
+
 // One second-order section of an EQ curve and its response in dB on the
 // curve axis. The setters are the only writers of the parameters and always
 // recompute the response, so the response belongs to the parameters.

@@ -372,6 +372,28 @@ TEST(PlotFilterResponse, EachSectionKeepsItsOwnDesign) {
     EXPECT_NEAR(a.ResponseAt(1000), 6.0, 1e-9);
 }
 
+// The build for wider vectors (fused multiply-adds, other rounding) gives the
+// plain build's curve, also where a notch or a steep slope meets the limits.
+TEST(PlotFilterResponse, WideLoopMatchesThePlainLoop) {
+    const double K2 = 0.0042; // tan^2 at about 1 kHz
+    const ResponseTerms cases[] = {
+        {{K2, 2.0 * K2, 1}, {K2, 0.5 * K2, 1}},       // peak
+        {{K2, 0, 1}, {K2, 2e-12 * K2, 1}},            // deep notch, to the lower limit
+        {{0, 0, 1}, {K2, 1.4 * K2, 1}},               // high pass, 0 at 0 Hz
+        {{1e6 * K2, 0, 0}, {1e-6 * K2, 1e-9 * K2, 1}}, // steep, to the upper limit
+        {{3.9 * K2, 1.7 * K2, 0.2}, {K2, 0.3, 5}},     // shelf-like, uneven terms
+    };
+    const double* u = CurveAxis().TanSq.data();
+    std::vector<double> plain(CurvePointCount), wide(CurvePointCount);
+    for (const ResponseTerms& t : cases) {
+        ResponseLoopPlain(t, u, plain.data(), CurvePointCount);
+        if (!ResponseLoopWide(t, u, wide.data(), CurvePointCount))
+            GTEST_SKIP() << "this processor has no wider vectors";
+        for (int i = 0; i < CurvePointCount; ++i)
+            ASSERT_NEAR(wide[i], plain[i], 1e-9) << t.Num[0] << " point " << i;
+    }
+}
+
 // ------------------------------------------------------------------ Plot
 
 TEST(PlotCalculator, NewPlotIsFlatAndSumsOnlyTheBandsAndCuts) {
