@@ -21,6 +21,13 @@
 
 namespace {
 
+// A fill sets most boxes to what they show already; laying the same text
+// out again costs more than the comparison.
+void ShowText(QLineEdit* edit, const QString& text) {
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
 // Dark theme of the tables; the main window may still set the three colour properties.
 const QColor TableBackColor(0x1b, 0x1e, 0x23);
 const QColor TableFrameColor(0x3a, 0x40, 0x4a);
@@ -538,9 +545,9 @@ void TMyPEQGain::SetEqParamValue(int row, double frequency, double qIndex, doubl
     EnsureRows(row + 1);
     Row& r = FRows[std::size_t(row)];
     r.freqPos = PeqFreqPosition(frequency);
-    r.freq->setText(PeqFreqText(r.freqPos));
+    ShowText(r.freq, PeqFreqText(r.freqPos));
     r.gainPos = PeqGainPosition(gain);
-    r.gain->setText(PeqGainText(gain >= -12 && gain <= 12 ? gain : PeqGainOfPosition(r.gainPos)));
+    ShowText(r.gain, PeqGainText(gain >= -12 && gain <= 12 ? gain : PeqGainOfPosition(r.gainPos)));
     {
         // A type beyond the list shows as its last entry, as the curve draws it.
         const QSignalBlocker block(r.type);
@@ -548,7 +555,7 @@ void TMyPEQGain::SetEqParamValue(int row, double frequency, double qIndex, doubl
     }
     r.bypassFlag = bypass ? 1 : 0;
     r.qPos = PeqQPosition(qIndex);
-    r.q->setText(PeqQText(r.qPos));
+    ShowText(r.q, PeqQText(r.qPos));
     Change();
 }
 
@@ -558,7 +565,7 @@ void TMyPEQGain::SetFreqValue(int row, double frequency) {
     EnsureRows(row + 1);
     Row& r = FRows[std::size_t(row)];
     r.freqPos = PeqFreqPosition(frequency);
-    r.freq->setText(PeqFreqText(r.freqPos));
+    ShowText(r.freq, PeqFreqText(r.freqPos));
     Change();
 }
 
@@ -569,7 +576,7 @@ void TMyPEQGain::SetGainValue(int row, double gain) {
     Row& r = FRows[std::size_t(row)];
     r.gainPos = PeqGainPosition(gain);
     // The argument is shown as given; beyond the scale the stored, limited value is shown.
-    r.gain->setText(PeqGainText(gain >= -12 && gain <= 12 ? gain : PeqGainOfPosition(r.gainPos)));
+    ShowText(r.gain, PeqGainText(gain >= -12 && gain <= 12 ? gain : PeqGainOfPosition(r.gainPos)));
     Change();
 }
 
@@ -579,7 +586,7 @@ void TMyPEQGain::SetQValue(int row, double qIndex) {
     EnsureRows(row + 1);
     Row& r = FRows[std::size_t(row)];
     r.qPos = PeqQPosition(qIndex);
-    r.q->setText(PeqQText(r.qPos));
+    ShowText(r.q, PeqQText(r.qPos));
     Change();
 }
 

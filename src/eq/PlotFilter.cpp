@@ -101,7 +101,7 @@ ResponseCurve& ResponseCurve::operator=(const ResponseCurve& other) {
     if (this == &other)
         return *this;
     if (other.FKnownFlat) {
-        FKnownFlat = true;
+        SetFlat();
     } else {
         std::copy(other.FPoints->begin(), other.FPoints->end(), Overwrite());
     }
@@ -109,6 +109,7 @@ ResponseCurve& ResponseCurve::operator=(const ResponseCurve& other) {
 }
 
 ResponseCurve::Points& ResponseCurve::Own() {
+    ++FVersion;
     if (FKnownFlat) {
         if (FPoints)
             FPoints->fill(0.0);
@@ -120,6 +121,7 @@ ResponseCurve::Points& ResponseCurve::Own() {
 }
 
 double* ResponseCurve::Overwrite() {
+    ++FVersion;
     if (!FPoints)
         FPoints = std::make_unique_for_overwrite<Points>();
     FKnownFlat = false;
@@ -137,6 +139,10 @@ void PlotFilter::Set(double gain, double freq, double q, int type) {
     Freq = freq;
     Q = q;
     Type = type;
+    // A fill sets most sections to what they hold; a curve written from
+    // outside since has another version and is computed again.
+    if (FHasComputed && FComputed == Computed{gain, freq, q, type, Coef1, Coef2, Response.Version()})
+        return;
     ComputeResponse();
 }
 
@@ -412,13 +418,15 @@ void PlotFilter::ComputeResponse() {
     DesignBiquad();
     if (FIdentity) {
         Response.SetFlat();
-        return;
+    } else {
+        const ResponseTerms terms{{FNum[0], FNum[1], FNum[2]}, {FDen[0], FDen[1], FDen[2]}};
+        const double* u = CurveAxis().TanSq.data();
+        double* out = Response.Overwrite();
+        if (!ResponseLoopWide(terms, u, out, CurvePointCount))
+            ResponseLoopPlain(terms, u, out, CurvePointCount);
     }
-    const ResponseTerms terms{{FNum[0], FNum[1], FNum[2]}, {FDen[0], FDen[1], FDen[2]}};
-    const double* u = CurveAxis().TanSq.data();
-    double* out = Response.Overwrite();
-    if (!ResponseLoopWide(terms, u, out, CurvePointCount))
-        ResponseLoopPlain(terms, u, out, CurvePointCount);
+    FComputed = {Gain, Freq, Q, Type, Coef1, Coef2, Response.Version()};
+    FHasComputed = true;
 }
 
 double PlotFilter::ResponseAt(double freq) const {

@@ -446,6 +446,39 @@ TEST(PlotCalculator, CurvesWrittenDirectlyCountInTheComposite) {
     EXPECT_EQ(plot.Filters[1]->Response, plot.Filters[3]->Response);
 }
 
+// Designs and sums are skipped when nothing changed; whatever wrote a curve
+// since, a section set again or a composite summed again is made anew.
+TEST(PlotCalculator, UnchangedSetsAndSumsKeepUpWithCurvesWrittenInBetween) {
+    Plot plot(nullptr);
+    PlotFilter& band = *plot.Filters[0];
+    band.Set(6, 1000, 0.7071, static_cast<int>(Peak));
+    const ResponseCurve designed = band.Response;
+    plot.SumSections();
+    const ResponseCurve& sum = std::as_const(*plot.Filters[Plot::SumSlot]).Response;
+    EXPECT_EQ(sum, designed);
+
+    band.Response[100] = 50.0;
+    band.Set(6, 1000, 0.7071, static_cast<int>(Peak));
+    EXPECT_EQ(band.Response, designed) << "a point written from outside";
+    band.Response = plot.Filters[1]->Response;
+    band.Set(6, 1000, 0.7071, static_cast<int>(Peak));
+    EXPECT_EQ(band.Response, designed) << "a flat curve copied in";
+    band.SetWithCoefficients(6, 1000, 0.7071, static_cast<int>(Peak), 2.0f, 0.0f);
+    band.SetWithCoefficients(6, 1000, 0.7071, static_cast<int>(HighPass2Butterworth), 2.0f, 0.0f);
+    PlotFilter expected;
+    expected.SetWithCoefficients(6, 1000, 0.7071, static_cast<int>(HighPass2Butterworth), 2.0f, 0.0f);
+    EXPECT_EQ(band.Response, expected.Response) << "only the type changed";
+
+    plot.SumSections();
+    EXPECT_EQ(sum, expected.Response);
+    plot.Filters[Plot::SumSlot]->Response[7] = -9.0;
+    plot.SumSections();
+    EXPECT_EQ(sum[7], expected.Response[7]) << "the composite written from outside";
+    plot.Filters[2]->Set(-3, 200, 1, static_cast<int>(LowShelf));
+    plot.SumSections();
+    EXPECT_NEAR(sum[300], expected.Response[300] + std::as_const(*plot.Filters[2]).Response[300], 1e-12);
+}
+
 TEST(PlotCalculator, DrawsTheCompositeMarkersAndSelectionOnItsGraph) {
     LMyFFTDraw graph;
     graph.resize(1030, 231);
