@@ -4,6 +4,7 @@
 // editor's overhead. The window is shown and every connect brings an image
 // that differs from the one shown (and from the default) in every EQ band,
 // so that the fill has all of its work to do.
+#include "dialogs/TfmHidData.h"
 #include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmProcess.h"
 #include "main/MainApplication.h"
@@ -144,6 +145,9 @@ void BM_ConnectToFilledWindow(benchmark::State& state) {
     fmMain->NetPort = host.Port();
     fmMain->Conn.UnitIp = 0x7F000001;
     fmMain->show();
+    // With 1 the traffic monitor is open and takes a line per frame.
+    if (state.range(0) == 1)
+        fmHidData->show();
     int variant = 0;
     auto filled = [] {
         return fmMain->Conn.Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
@@ -206,7 +210,12 @@ void BM_ConnectToFilledWindow(benchmark::State& state) {
     DestroyWindows();
     SetPresenter(nullptr);
 }
-BENCHMARK(BM_ConnectToFilledWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ConnectToFilledWindow)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // The fill from the parameter image alone, as the end of a connection runs
 // it, into the shown window, each time from an image unlike the last.
