@@ -128,6 +128,10 @@ private:
         std::uint8_t bypassFlag = 0;
         QColor shownBypassBack;         // what the button was last given
         std::optional<QColor> heldText; // noted by SetColor while held
+        // What a row set while its table is hidden shows once it is made.
+        int typeIndex = 0;
+        QString gainText; // empty: the gain of gainPos
+        std::optional<QColor> laterText;
     };
 
     void BuildRows();
@@ -135,6 +139,9 @@ private:
     void BuildRow(int row);
     // Rows 0..count-1 exist as widgets afterwards; they are made in order.
     void EnsureRows(int count) const;
+    // A row of a hidden table that has no widgets yet keeps its values in
+    // the row alone: the widgets come with the table's first showing.
+    bool Unmade(int row) const { return row >= FBuilt && !isVisible(); }
     void LayOut();
     void FillTypeList(int row);
     void MakeCurrent(int row);

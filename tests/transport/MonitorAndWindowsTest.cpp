@@ -140,8 +140,9 @@ TEST_F(TransportTest, ProgressBarRestylesOnlyWhereItsColourChanges) {
         const QString sheet = fmProcess->ProgressBar->styleSheet();
         if (sheets.isEmpty() || sheets.last() != sheet)
             sheets << sheet;
-        if (step == 23 || step == 24 || step == 29 || step == 30)
+        if (step == 23 || step == 24 || step == 29 || step == 30) {
             EXPECT_EQ(sheet.contains("#f2a42c"), step == 24 || step == 29) << step;
+        }
     }
     ASSERT_EQ(sheets.size(), 3);
     EXPECT_TRUE(sheets[0].contains("#2fb8e8"));
