@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
             got.remove(0, length);
             waiting = false;
             for (int m = 0; m < Bars; ++m)
-                bars[std::size_t(m)]->setValue(m < payload.size() ? static_cast<unsigned char>(payload[m]) % 41
-                                                                  : 0);
+                bars[std::size_t(m)]->setValue(
+                    m < payload.size() ? static_cast<unsigned char>(payload[m]) % 41 : 0);
             for (int m = 0; m < Meters; ++m)
                 labels[std::size_t(m)]->setText(
                     QString::number(m < payload.size() ? static_cast<unsigned char>(payload[m]) : 0));

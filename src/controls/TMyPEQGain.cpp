@@ -223,7 +223,8 @@ void TMyPEQGain::BuildRow(int r) {
 
         row.freq->setText(PeqFreqText(row.freqPos));
         row.q->setText(PeqQText(row.qPos));
-        row.gain->setText(row.gainText.isEmpty() ? PeqGainText(PeqGainOfPosition(row.gainPos)) : row.gainText);
+        row.gain->setText(row.gainText.isEmpty() ? PeqGainText(PeqGainOfPosition(row.gainPos))
+                                                 : row.gainText);
         row.gainText.clear();
         FillTypeList(r);
         {

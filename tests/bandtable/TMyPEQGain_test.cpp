@@ -570,7 +570,7 @@ TEST(BandTableRows, AHiddenTableFilledThenShownLooksLikeOneFilledWhileShown) {
         t.SetFreqValue(2, 5000);
         t.SetGainValue(2, -4.5);
         t.SetQValue(2, 40);
-        t.SetTypeValue(3, 7);                  // past the list: no entry
+        t.SetTypeValue(3, 7); // past the list: no entry
         t.SetBypassValue(3, true);
         t.SetNowIndex(2);
         t.HoldColours(false);

@@ -377,9 +377,9 @@ TEST(PlotFilterResponse, EachSectionKeepsItsOwnDesign) {
 TEST(PlotFilterResponse, WideLoopMatchesThePlainLoop) {
     const double K2 = 0.0042; // tan^2 at about 1 kHz
     const ResponseTerms cases[] = {
-        {{K2, 2.0 * K2, 1}, {K2, 0.5 * K2, 1}},       // peak
-        {{K2, 0, 1}, {K2, 2e-12 * K2, 1}},            // deep notch, to the lower limit
-        {{0, 0, 1}, {K2, 1.4 * K2, 1}},               // high pass, 0 at 0 Hz
+        {{K2, 2.0 * K2, 1}, {K2, 0.5 * K2, 1}},        // peak
+        {{K2, 0, 1}, {K2, 2e-12 * K2, 1}},             // deep notch, to the lower limit
+        {{0, 0, 1}, {K2, 1.4 * K2, 1}},                // high pass, 0 at 0 Hz
         {{1e6 * K2, 0, 0}, {1e-6 * K2, 1e-9 * K2, 1}}, // steep, to the upper limit
         {{3.9 * K2, 1.7 * K2, 0.2}, {K2, 0.3, 5}},     // shelf-like, uneven terms
     };

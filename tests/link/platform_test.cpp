@@ -46,8 +46,8 @@ public:
         Handover(frame.data(), frame.size());
         TakeNewFrame();
     }
-    using LinkWire::MarkAnswered;
     using LinkWire::BackToBack;
+    using LinkWire::MarkAnswered;
     using LinkWire::SpinWait;
 
 private:
