@@ -1,7 +1,10 @@
 // From opening the network link to the filled main window, against the
 // simulated unit on loopback TCP, beside the sum of the round trips the same
 // exchanges take on a bare socket: the wire's own minimum. The ratio is the
-// editor's overhead.
+// editor's overhead. The window is shown and every connect brings an image
+// that differs from the one shown (and from the default) in every EQ band,
+// so that the fill has all of its work to do.
+#include "dialogs/TfmHidData.h"
 #include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmProcess.h"
 #include "main/MainApplication.h"
@@ -10,6 +13,9 @@
 #include "platform/ControlsPresenter.h"
 #include "platform/LClientSocket.h"
 #include "protocol/Commands.h"
+#include "protocol/Constants.h"
+#include "protocol/LUnitControl.h"
+#include "protocol/ParamImage.h"
 #include "support/EventWait.h"
 #include "support/SimTransports.h"
 #include "support/SimUnit.h"
@@ -21,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -40,6 +47,23 @@ struct OpenPresenter : LPresenter {
     }
     void Show(QWidget* w) override { w->show(); }
 };
+
+// The default image with every EQ band moved, differently for each variant.
+SimBytes ChangedImage(int variant) {
+    UnitImage image = UnitImage::Default();
+    for (int ch = 0; ch < ChannelCount; ++ch) {
+        for (int b = 0; b < PeqBandCounts[static_cast<std::size_t>(ch)]; ++b) {
+            PeqBand band = image.Band(ch, b);
+            const int step = variant % 2 == 0 ? 1 : -1;
+            band.gain = static_cast<std::uint16_t>(120 + step * (6 + b % 5));
+            band.freq = static_cast<std::uint16_t>(std::min(FreqIndexMax, 40 + 12 * b + 5 * (variant % 2)));
+            band.q = static_cast<std::uint8_t>(20 + b % 7 + variant % 2);
+            image.SetBand(ch, b, band);
+        }
+    }
+    const auto bytes = image.Bytes();
+    return SimBytes(bytes.begin(), bytes.end());
+}
 
 // The exchanges of the handshake, in order.
 std::vector<std::pair<std::uint8_t, SimBytes>> HandshakeCommands() {
@@ -102,12 +126,18 @@ void BM_ConnectToFilledWindow(benchmark::State& state) {
     fmMain->Session().NetAddress = "127.0.0.1";
     fmMain->Session().NetPort = host.Port();
     fmMain->Session().Conn().UnitIp = 0x7F000001;
+    fmMain->show();
+    // With 1 the traffic monitor is open and takes a line per frame.
+    if (state.range(0) == 1)
+        fmHidData->show();
+    int variant = 0;
     auto filled = [] {
         return fmMain->Session().Conn().Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
                !fmProcess->isVisible();
     };
     double editor = 0, wire = 0;
     for (auto _ : state) {
+        sim.SetImage(ChangedImage(variant++));
         fmMain->ActivateNetLink();
         if (!WaitFor([] { return fmMain->Session().Socket()->Connected(); }, 3000)) {
             state.SkipWithError("socket did not connect");
@@ -162,17 +192,31 @@ void BM_ConnectToFilledWindow(benchmark::State& state) {
     DestroyWindows();
     SetPresenter(nullptr);
 }
-BENCHMARK(BM_ConnectToFilledWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ConnectToFilledWindow)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
-// The fill from the parameter image alone, as the end of a connection runs it.
+// The fill from the parameter image alone, as the end of a connection runs
+// it, into the shown window, each time from an image unlike the last.
 void BM_FillFromImage(benchmark::State& state) {
     App();
     OpenPresenter presenter;
     SetPresenter(&presenter);
     CreateWindows();
     fmMain->Find<QTimer>("tmStartConnect")->stop();
-    for (auto _ : state)
+    fmMain->show();
+    const SimBytes images[2] = {ChangedImage(0), ChangedImage(1)};
+    int variant = 0;
+    for (auto _ : state) {
+        const SimBytes& next = images[variant++ % 2];
+        fmMain->UnitControl->Image() = UnitImage(next);
         fmMain->ApplyUnitParameters();
+        // Through to the frame the operator sees.
+        fmMain->repaint();
+    }
     DestroyWindows();
     SetPresenter(nullptr);
 }

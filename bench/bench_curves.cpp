@@ -1,5 +1,7 @@
 // Curve computation and drawing, each beside a plain evaluation of the
-// transfer function with std::complex at every point.
+// transfer function with std::complex at every point, and beside the same
+// evaluation on a grid made once and with flat sections left out, so that a
+// ratio compares the evaluation and not what the reference repeats.
 #include "controls/LMyFFTDraw.h"
 #include "eq/Plot.h"
 #include "support/TestApp.h"
@@ -55,6 +57,50 @@ void ReferenceSum(Plot& plot) {
     }
 }
 
+// The same complex evaluation on a grid of e^-jw and e^-2jw made once, as the
+// fast path keeps its own axis: what is left is the evaluation itself.
+struct ReferenceGrid {
+    ReferenceGrid() {
+        const double top = std::log10(48000.0);
+        for (int i = 0; i < CurvePointCount; ++i) {
+            const double freq = std::pow(10.0, top * i / CurvePointCount);
+            const double w = std::numbers::pi * freq / 48000.0;
+            z1[i] = std::polar(1.0, -w);
+            z2[i] = std::polar(1.0, -2 * w);
+        }
+    }
+    std::vector<std::complex<double>> z1 = std::vector<std::complex<double>>(CurvePointCount);
+    std::vector<std::complex<double>> z2 = std::vector<std::complex<double>>(CurvePointCount);
+};
+
+const ReferenceGrid& Grid() {
+    static const ReferenceGrid grid;
+    return grid;
+}
+
+void CachedGridResponse(PlotFilter& f) {
+    f.DesignBiquad();
+    const BiquadCoefficients& c = f.Coefficients();
+    const ReferenceGrid& g = Grid();
+    double* out = f.Response.data();
+    for (int i = 0; i < CurvePointCount; ++i) {
+        const std::complex<double> b = c.b0 + c.b1 * g.z1[i] + c.b2 * g.z2[i];
+        const std::complex<double> a = c.a0 + c.a1 * g.z1[i] + c.a2 * g.z2[i];
+        out[i] = 20.0 * std::log10(std::abs(b / a));
+    }
+}
+
+// A section whose numerator is its denominator is 0 dB everywhere: the fast
+// path stores nothing for it, and so may a fair reference.
+bool FlatDesign(PlotFilter& f) {
+    f.DesignBiquad();
+    const BiquadCoefficients& c = f.Coefficients();
+    if (c.b0 != c.a0 || c.b1 != c.a1 || c.b2 != c.a2)
+        return false;
+    f.Response.SetFlat();
+    return true;
+}
+
 using SectionFill = void (*)(PlotFilter&, double gain, double freq, double q, int type);
 
 void FastSet(PlotFilter& f, double gain, double freq, double q, int type) {
@@ -66,6 +112,27 @@ void ReferenceSet(PlotFilter& f, double gain, double freq, double q, int type) {
     f.Q = q;
     f.Type = type;
     ReferenceResponse(f);
+}
+
+void StoreParameters(PlotFilter& f, double gain, double freq, double q, int type) {
+    f.Gain = gain;
+    f.Freq = freq;
+    f.Q = q;
+    f.Type = type;
+}
+void CachedGridSet(PlotFilter& f, double gain, double freq, double q, int type) {
+    StoreParameters(f, gain, freq, q, type);
+    CachedGridResponse(f);
+}
+void FlatSkippedSet(PlotFilter& f, double gain, double freq, double q, int type) {
+    StoreParameters(f, gain, freq, q, type);
+    if (!FlatDesign(f))
+        ReferenceResponse(f);
+}
+void FlatSkippedCachedGridSet(PlotFilter& f, double gain, double freq, double q, int type) {
+    StoreParameters(f, gain, freq, q, type);
+    if (!FlatDesign(f))
+        CachedGridResponse(f);
 }
 
 void FillChannel(Plot& plot, int bands, SectionFill set, int seed) {
@@ -132,6 +199,17 @@ void BM_SectionResponseReference(benchmark::State& state) {
 }
 BENCHMARK(BM_SectionResponseReference);
 
+void BM_SectionResponseCachedGridReference(benchmark::State& state) {
+    PlotFilter f;
+    double g = 0;
+    for (auto _ : state) {
+        CachedGridSet(f, 6 + g, 1000, 0.7071, int(TPlotFilterType::Peak));
+        g = g > 1 ? 0 : g + 0.1;
+        benchmark::DoNotOptimize(f.Response.data());
+    }
+}
+BENCHMARK(BM_SectionResponseCachedGridReference);
+
 void BM_CompositeSum(benchmark::State& state) {
     Plot plot(nullptr);
     FillChannel(plot, 20, FastSet, 0);
@@ -194,8 +272,16 @@ void BM_FullWindowFill(benchmark::State& state) {
 void BM_FullWindowFillReference(benchmark::State& state) {
     FullWindow(state, ReferenceSet);
 }
+void BM_FullWindowFillFlatSkippedReference(benchmark::State& state) {
+    FullWindow(state, FlatSkippedSet);
+}
+void BM_FullWindowFillFlatSkippedCachedGridReference(benchmark::State& state) {
+    FullWindow(state, FlatSkippedCachedGridSet);
+}
 BENCHMARK(BM_FullWindowFill)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullWindowFillReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullWindowFillFlatSkippedReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullWindowFillFlatSkippedCachedGridReference)->Unit(benchmark::kMillisecond);
 
 void DragStep(benchmark::State& state, SectionFill set) {
     Window w;

@@ -54,7 +54,7 @@ BENCHMARK(BM_ParserFrames);
 void BM_LinkRoundTrip(benchmark::State& state) {
     (void)App();
     const auto payload = static_cast<std::size_t>(state.range(0));
-    const Bytes reply = Reply(36, payload);
+    const Bytes reply = Reply(payload == 0 ? 18 : 36, payload);
     std::atomic<std::int64_t> lastByteAt{0};
     std::int64_t delivered = 0;
     double latencyNs = 0;
@@ -76,12 +76,23 @@ void BM_LinkRoundTrip(benchmark::State& state) {
         state.SkipWithError("link did not open");
         return;
     }
-    const Bytes frame{0x10, 0x02, 0x00, 0x01, 0x02, 0x27, 0x00, 0x10, 0x03, 0x35};
+    // A block request wants its block back; a reply without payload names no
+    // block, so that case asks with the heartbeat, which any reply answers.
+    const Bytes frame = payload == 0 ? LUsbProc::HeartbeatFrame(1)
+                                     : Bytes{0x10, 0x02, 0x00, 0x01, 0x02, 0x27, 0x00, 0x10, 0x03, 0x35};
     for (auto _ : state) {
         const auto before = delivered;
         link.PushFrame(frame, true);
-        while (delivered == before || link.Busy())
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (delivered == before || link.Busy()) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                state.SkipWithError("the reply did not answer the frame");
+                break;
+            }
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        if (state.error_occurred())
+            break;
     }
     link.Close();
     state.SetItemsProcessed(delivered);

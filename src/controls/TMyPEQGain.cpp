@@ -21,6 +21,13 @@
 
 namespace {
 
+// A fill sets most boxes to what they show already; laying the same text
+// out again costs more than the comparison.
+void ShowText(QLineEdit* edit, const QString& text) {
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
 // Dark theme of the tables; the main window may still set the three colour properties.
 const QColor TableBackColor(0x1b, 0x1e, 0x23);
 const QColor TableFrameColor(0x3a, 0x40, 0x4a);
@@ -216,17 +223,21 @@ void TMyPEQGain::BuildRow(int r) {
 
         row.freq->setText(PeqFreqText(row.freqPos));
         row.q->setText(PeqQText(row.qPos));
-        row.gain->setText(PeqGainText(PeqGainOfPosition(row.gainPos)));
+        row.gain->setText(row.gainText.isEmpty() ? PeqGainText(PeqGainOfPosition(row.gainPos))
+                                                 : row.gainText);
+        row.gainText.clear();
         FillTypeList(r);
         {
             const QSignalBlocker block(row.type);
-            row.type->setCurrentIndex(0);
+            row.type->setCurrentIndex(row.typeIndex);
         }
         ApplyBoxColours(r);
         ShowBypassColour(r);
-        if (FFreshTextColor != TableTextColor)
+        const QColor text = row.laterText.value_or(FFreshTextColor);
+        row.laterText.reset();
+        if (text != TableTextColor)
             for (QLineEdit* e : {row.freq, row.q, row.gain})
-                SetRole(e, QPalette::Text, FFreshTextColor);
+                SetRole(e, QPalette::Text, text);
         // Stacking and focus chain as if the rows had been made with the
         // table: under whatever was put on the table since (the main window's
         // band buttons), and each row after the one before it in the chain.
@@ -519,6 +530,10 @@ void TMyPEQGain::SetNowIndex(int a) {
 void TMyPEQGain::SetColor(int row, const QColor& colour) {
     if (row < 0 || row >= FChannelNumber)
         return;
+    if (Unmade(row)) {
+        FRows[std::size_t(row)].laterText = colour;
+        return;
+    }
     EnsureRows(row + 1);
     Row& r = FRows[std::size_t(row)];
     if (FColourHolds > 0) {
@@ -554,12 +569,23 @@ void TMyPEQGain::SetEqParamValue(int row, double frequency, double qIndex, doubl
                                  bool bypass) {
     if (!ValidRow(row))
         return;
+    if (Unmade(row)) {
+        Row& r = FRows[std::size_t(row)];
+        r.freqPos = PeqFreqPosition(frequency);
+        r.gainPos = PeqGainPosition(gain);
+        r.gainText = PeqGainText(gain >= -12 && gain <= 12 ? gain : PeqGainOfPosition(r.gainPos));
+        r.typeIndex = type >= 0 ? std::min(type, int(FTypeWords.size()) - 1) : -1;
+        r.bypassFlag = bypass ? 1 : 0;
+        r.qPos = PeqQPosition(qIndex);
+        Change();
+        return;
+    }
     EnsureRows(row + 1);
     Row& r = FRows[std::size_t(row)];
     r.freqPos = PeqFreqPosition(frequency);
-    r.freq->setText(PeqFreqText(r.freqPos));
+    ShowText(r.freq, PeqFreqText(r.freqPos));
     r.gainPos = PeqGainPosition(gain);
-    r.gain->setText(PeqGainText(gain >= -12 && gain <= 12 ? gain : PeqGainOfPosition(r.gainPos)));
+    ShowText(r.gain, PeqGainText(gain >= -12 && gain <= 12 ? gain : PeqGainOfPosition(r.gainPos)));
     {
         // A type beyond the list shows as its last entry, as the curve draws it.
         const QSignalBlocker block(r.type);
@@ -567,44 +593,58 @@ void TMyPEQGain::SetEqParamValue(int row, double frequency, double qIndex, doubl
     }
     r.bypassFlag = bypass ? 1 : 0;
     r.qPos = PeqQPosition(qIndex);
-    r.q->setText(PeqQText(r.qPos));
+    ShowText(r.q, PeqQText(r.qPos));
     Change();
 }
 
 void TMyPEQGain::SetFreqValue(int row, double frequency) {
     if (!ValidRow(row))
         return;
-    EnsureRows(row + 1);
     Row& r = FRows[std::size_t(row)];
     r.freqPos = PeqFreqPosition(frequency);
-    r.freq->setText(PeqFreqText(r.freqPos));
+    if (!Unmade(row)) {
+        EnsureRows(row + 1);
+        ShowText(r.freq, PeqFreqText(r.freqPos));
+    }
     Change();
 }
 
 void TMyPEQGain::SetGainValue(int row, double gain) {
     if (!ValidRow(row))
         return;
-    EnsureRows(row + 1);
     Row& r = FRows[std::size_t(row)];
     r.gainPos = PeqGainPosition(gain);
     // The argument is shown as given; beyond the scale the stored, limited value is shown.
-    r.gain->setText(PeqGainText(gain >= -12 && gain <= 12 ? gain : PeqGainOfPosition(r.gainPos)));
+    const QString text = PeqGainText(gain >= -12 && gain <= 12 ? gain : PeqGainOfPosition(r.gainPos));
+    if (Unmade(row)) {
+        r.gainText = text;
+    } else {
+        EnsureRows(row + 1);
+        ShowText(r.gain, text);
+    }
     Change();
 }
 
 void TMyPEQGain::SetQValue(int row, double qIndex) {
     if (!ValidRow(row))
         return;
-    EnsureRows(row + 1);
     Row& r = FRows[std::size_t(row)];
     r.qPos = PeqQPosition(qIndex);
-    r.q->setText(PeqQText(r.qPos));
+    if (!Unmade(row)) {
+        EnsureRows(row + 1);
+        ShowText(r.q, PeqQText(r.qPos));
+    }
     Change();
 }
 
 void TMyPEQGain::SetTypeValue(int row, int type) {
     if (!ValidRow(row))
         return;
+    if (Unmade(row)) {
+        FRows[std::size_t(row)].typeIndex = type >= 0 && type < FTypeWords.size() ? type : -1;
+        Change();
+        return;
+    }
     EnsureRows(row + 1);
     QComboBox* list = FRows[std::size_t(row)].type;
     {
@@ -617,9 +657,11 @@ void TMyPEQGain::SetTypeValue(int row, int type) {
 void TMyPEQGain::SetBypassValue(int row, bool bypass) {
     if (!ValidRow(row))
         return;
-    EnsureRows(row + 1);
     FRows[std::size_t(row)].bypassFlag = bypass ? 1 : 0;
-    ShowBypassColour(row);
+    if (!Unmade(row)) {
+        EnsureRows(row + 1);
+        ShowBypassColour(row);
+    }
     Change();
 }
 
@@ -638,6 +680,8 @@ double TMyPEQGain::GetQValue(int row) const {
 int TMyPEQGain::GetTypeValue(int row) const {
     if (!ValidRow(row))
         return -1;
+    if (Unmade(row))
+        return FRows[std::size_t(row)].typeIndex;
     EnsureRows(row + 1);
     return FRows[std::size_t(row)].type->currentIndex();
 }
@@ -713,6 +757,9 @@ void TMyPEQGain::SetEditBackColor(const QColor& c) {
     FNormalTextColor = TextOn(c);
     if (FFreshTextColor == oldNormal)
         FFreshTextColor = FNormalTextColor;
+    for (int r = FBuilt; r < RowCapacity; ++r)
+        if (auto& later = FRows[std::size_t(r)].laterText; later && *later == oldNormal)
+            later = FNormalTextColor;
     for (int r = 0; r < FBuilt; ++r) {
         ApplyBoxColours(r);
         for (QLineEdit* e :

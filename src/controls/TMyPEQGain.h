@@ -131,6 +131,10 @@ private:
         std::uint8_t bypassFlag = 0;
         QColor shownBypassBack;         // what the button was last given
         std::optional<QColor> heldText; // noted by SetColor while held
+        // What a row set while its table is hidden shows once it is made.
+        int typeIndex = 0;
+        QString gainText; // empty: the gain of gainPos
+        std::optional<QColor> laterText;
     };
 
     void BuildRows();
@@ -143,6 +147,9 @@ private:
         int c = 1, h = 1, boxHeight = 12, top = 0;
     };
     Grid LayoutGrid() const;
+    // A row of a hidden table that has no widgets yet keeps its values in
+    // the row alone: the widgets come with the table's first showing.
+    bool Unmade(int row) const { return row >= FBuilt && !isVisible(); }
     void LayOut();
     void FillTypeList(int row);
     void MakeCurrent(int row);

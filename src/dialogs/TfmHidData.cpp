@@ -4,7 +4,11 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TfmHidData::TfmHidData(QWidget* parent) : LSecondaryWindow("fmHidData", parent) {
     setWindowTitle("Hid Data");
@@ -27,21 +31,57 @@ TfmHidData::TfmHidData(QWidget* parent) : LSecondaryWindow("fmHidData", parent) 
     buttons->addWidget(bnClear);
     layout->addLayout(buttons);
     connect(bnClear, &QPushButton::clicked, this, [this] { bnClearClick(bnClear); });
+    FFlushTimer = new QTimer(this);
+    FFlushTimer->setSingleShot(true);
+    FFlushTimer->setInterval(FlushInterval);
+    connect(FFlushTimer, &QTimer::timeout, this, &TfmHidData::Flush);
 }
 
 void TfmHidData::AddLine(const QString& line) {
-    while (hbHidData->count() >= std::max(LineLimit, 1))
-        delete hbHidData->takeItem(0);
-    hbHidData->addItem(line);
+    AddLines({line});
+}
+
+void TfmHidData::AddLines(const QStringList& lines) {
+    if (lines.isEmpty())
+        return;
+    const int limit = std::max(LineLimit, 1);
+    const int take = std::min<int>(static_cast<int>(lines.size()), limit);
+    const int drop = std::max(0, hbHidData->count() + take - limit);
+    if (drop > 0)
+        hbHidData->model()->removeRows(0, drop);
+    hbHidData->addItems(take == lines.size() ? lines : lines.mid(lines.size() - take));
     hbHidData->setCurrentRow(hbHidData->count() - 1);
 }
 
 void TfmHidData::PostLine(const QString& line) {
-    QMetaObject::invokeMethod(
-        this, [this, line] { AddLine(line); }, Qt::QueuedConnection);
+    bool first;
+    {
+        std::lock_guard lock(FPendingMutex);
+        first = FPending.isEmpty();
+        FPending.append(line);
+    }
+    if (!first)
+        return;
+    if (QThread::currentThread() == thread())
+        FFlushTimer->start();
+    else
+        QMetaObject::invokeMethod(FFlushTimer, qOverload<>(&QTimer::start), Qt::QueuedConnection);
+}
+
+void TfmHidData::Flush() {
+    QStringList lines;
+    {
+        std::lock_guard lock(FPendingMutex);
+        lines.swap(FPending);
+    }
+    AddLines(lines);
 }
 
 void TfmHidData::bnClearClick(QObject*) {
+    {
+        std::lock_guard lock(FPendingMutex);
+        FPending.clear();
+    }
     hbHidData->clear();
 }
 

@@ -92,5 +92,9 @@ void TfmProcess::UpdateLevel() {
         colour = "#e84a2f";
     else if (max > 0 && pos * 10 >= max * 7)
         colour = "#f2a42c";
+    // A style sheet costs a polish of the bar: set only when the colour moves.
+    if (colour == FColour)
+        return;
+    FColour = colour;
     ProgressBar->setStyleSheet(QString("QProgressBar::chunk { background: %1; }").arg(colour));
 }

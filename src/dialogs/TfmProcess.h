@@ -38,6 +38,7 @@ protected:
 private:
     void UpdateLevel();
     bool FClosing = false;
+    const char* FColour = nullptr; // the one in the bar's style sheet
 };
 
 inline TfmProcess* fmProcess = nullptr;

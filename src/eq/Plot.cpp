@@ -43,14 +43,28 @@ void Plot::SumSections() {
     // Summed in slot order from 0.0, into a local buffer so that the loop
     // vectorises; the composite slot is not one of its own terms. Sections
     // known to be flat add exactly 0.0 and are skipped.
+    std::array<std::uint64_t, SummedSlots> versions;
+    for (int s = 0; s < SummedSlots; ++s)
+        versions[std::size_t(s)] = std::as_const(*Filters[s]).Response.Version();
+    // Sections are replaced only as whole objects; the composite's own
+    // object and version say nobody wrote it since.
+    const ResponseCurve& shown = std::as_const(*Filters[SumSlot]).Response;
+    if (FSumCurve == &shown && FSumVersion == shown.Version() && versions == FSummedVersions)
+        return;
+    ResponseCurve& out = Filters[SumSlot]->Response;
+    const auto remember = [&] {
+        FSummedVersions = versions;
+        FSumVersion = out.Version();
+        FSumCurve = &out;
+    };
     const double* terms[SummedSlots];
     int count = 0;
     for (int s = 0; s < SummedSlots; ++s)
         if (const ResponseCurve& r = std::as_const(*Filters[s]).Response; !r.KnownFlat())
             terms[count++] = r.data();
-    ResponseCurve& out = Filters[SumSlot]->Response;
     if (count == 0) {
         out.SetFlat();
+        remember();
         return;
     }
     // In blocks that stay in the first-level cache.
@@ -65,6 +79,7 @@ void Plot::SumSections() {
         }
         std::copy(sum, sum + Block, dst + b);
     }
+    remember();
 }
 
 void Plot::DrawSum(int colourIndex) {

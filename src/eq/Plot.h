@@ -37,4 +37,11 @@ public:
     const int FilterCount = SectionCount;
     LMyFFTDraw* const Graph;
     std::array<std::unique_ptr<PlotFilter>, SectionCount> Filters;
+
+private:
+    // The versions of the terms and of the composite at the last sum: a sum
+    // over the same curves is not made again.
+    std::array<std::uint64_t, SummedSlots> FSummedVersions{};
+    std::uint64_t FSumVersion = 0;
+    const ResponseCurve* FSumCurve = nullptr;
 };

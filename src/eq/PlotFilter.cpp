@@ -44,7 +44,51 @@ inline double PowerRatioDb(double r) {
     return r == r ? clamped : 0.0;
 }
 
+// The whole loop, one body for every build below.
+[[gnu::always_inline]] inline void ResponseLoop(const ResponseTerms& t, const double* u, double* out,
+                                                int count) {
+    const double n0 = t.Num[0], n1 = t.Num[1], n2 = t.Num[2];
+    const double d0 = t.Den[0], d1 = t.Den[1], d2 = t.Den[2];
+    for (int i = 0; i < count; ++i) {
+        const double n = n0 - n2 * u[i];
+        const double d = d0 - d2 * u[i];
+        out[i] = PowerRatioDb((n * n + n1 * u[i]) / (d * d + d1 * u[i]));
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KQS_WIDE_RESPONSE_LOOP 1
+// Four points at a time with fused multiply-adds, chosen at run time.
+[[gnu::target("avx2,fma")]] void WideLoop(const ResponseTerms& t, const double* u, double* out, int count) {
+    ResponseLoop(t, u, out, count);
+}
+
+bool HasWideVectors() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    }();
+    return has;
+}
+#endif
+
 } // namespace
+
+void ResponseLoopPlain(const ResponseTerms& terms, const double* tanSq, double* out, int count) {
+    ResponseLoop(terms, tanSq, out, count);
+}
+
+bool ResponseLoopWide(const ResponseTerms& terms, const double* tanSq, double* out, int count) {
+#ifdef KQS_WIDE_RESPONSE_LOOP
+    if (!HasWideVectors())
+        return false;
+    WideLoop(terms, tanSq, out, count);
+    return true;
+#else
+    (void)terms, (void)tanSq, (void)out, (void)count;
+    return false;
+#endif
+}
 
 // ---------------------------------------------------------------- ResponseCurve
 
@@ -57,7 +101,7 @@ ResponseCurve& ResponseCurve::operator=(const ResponseCurve& other) {
     if (this == &other)
         return *this;
     if (other.FKnownFlat) {
-        FKnownFlat = true;
+        SetFlat();
     } else {
         std::copy(other.FPoints->begin(), other.FPoints->end(), Overwrite());
     }
@@ -65,6 +109,7 @@ ResponseCurve& ResponseCurve::operator=(const ResponseCurve& other) {
 }
 
 ResponseCurve::Points& ResponseCurve::Own() {
+    ++FVersion;
     if (FKnownFlat) {
         if (FPoints)
             FPoints->fill(0.0);
@@ -76,6 +121,7 @@ ResponseCurve::Points& ResponseCurve::Own() {
 }
 
 double* ResponseCurve::Overwrite() {
+    ++FVersion;
     if (!FPoints)
         FPoints = std::make_unique_for_overwrite<Points>();
     FKnownFlat = false;
@@ -93,6 +139,10 @@ void PlotFilter::Set(double gain, double freq, double q, int type) {
     Freq = freq;
     Q = q;
     Type = type;
+    // A fill sets most sections to what they hold; a curve written from
+    // outside since has another version and is computed again.
+    if (FHasComputed && FComputed == Computed{gain, freq, q, type, Coef1, Coef2, Response.Version()})
+        return;
     ComputeResponse();
 }
 
@@ -368,17 +418,15 @@ void PlotFilter::ComputeResponse() {
     DesignBiquad();
     if (FIdentity) {
         Response.SetFlat();
-        return;
+    } else {
+        const ResponseTerms terms{{FNum[0], FNum[1], FNum[2]}, {FDen[0], FDen[1], FDen[2]}};
+        const double* u = CurveAxis().TanSq.data();
+        double* out = Response.Overwrite();
+        if (!ResponseLoopWide(terms, u, out, CurvePointCount))
+            ResponseLoopPlain(terms, u, out, CurvePointCount);
     }
-    const double* u = CurveAxis().TanSq.data();
-    double* out = Response.Overwrite();
-    const double n0 = FNum[0], n1 = FNum[1], n2 = FNum[2];
-    const double d0 = FDen[0], d1 = FDen[1], d2 = FDen[2];
-    for (int i = 0; i < CurvePointCount; ++i) {
-        const double n = n0 - n2 * u[i];
-        const double d = d0 - d2 * u[i];
-        out[i] = PowerRatioDb((n * n + n1 * u[i]) / (d * d + d1 * u[i]));
-    }
+    FComputed = {Gain, Freq, Q, Type, Coef1, Coef2, Response.Version()};
+    FHasComputed = true;
 }
 
 double PlotFilter::ResponseAt(double freq) const {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 // Design types of a filter section; the band types of the EQ tables map to
@@ -59,9 +60,15 @@ public:
 
     // True only when every point is 0 dB; false says nothing.
     bool KnownFlat() const { return FKnownFlat; }
-    void SetFlat() { FKnownFlat = true; }
+    void SetFlat() {
+        FKnownFlat = true;
+        ++FVersion;
+    }
     // For a writer that sets every point: the old values are not kept.
     double* Overwrite();
+    // Moves on at every write access (a writer keeps no pointer past its
+    // write), so that a reader can tell the curve it last saw is unchanged.
+    std::uint64_t Version() const { return FVersion; }
 
 private:
     const Points& View() const { return FKnownFlat ? Zeros() : *FPoints; }
@@ -70,7 +77,19 @@ private:
 
     std::unique_ptr<Points> FPoints; // kept for reuse while flat
     bool FKnownFlat = true;
+    std::uint64_t FVersion = 0;
 };
+
+// A section's closed form, {n0 K^2, n1^2 K^2, n2} over the same in d (see
+// PlotFilter), and the loop that turns it into dB over points of tan^2(w/2).
+// The loop has a plain build and one for wider vectors; the wide one runs
+// where the processor has them and returns false, writing nothing, where not.
+struct ResponseTerms {
+    double Num[3];
+    double Den[3];
+};
+void ResponseLoopPlain(const ResponseTerms& terms, const double* tanSq, double* out, int count);
+bool ResponseLoopWide(const ResponseTerms& terms, const double* tanSq, double* out, int count);
 
 // One second-order section of an EQ curve and its response in dB on the
 // curve axis. The setters are the only writers of the parameters and always
@@ -79,6 +98,7 @@ class PlotFilter {
 public:
     PlotFilter();
 
+    // Both leave a response alone that already belongs to the same parameters.
     void Set(double gain, double freq, double q, int type);
     void SetWithCoefficients(double gain, double freq, double q, int type, float coef1, float coef2);
     void ComputeResponse();
@@ -112,6 +132,16 @@ private:
     double FNum[3] = {};
     double FDen[3] = {};
     bool FIdentity = true; // numerator and denominator alike: 0 dB everywhere
+    // What the response was last computed from, and the response's version then.
+    struct Computed {
+        double Gain, Freq, Q;
+        int Type;
+        float Coef1, Coef2;
+        std::uint64_t Version;
+        bool operator==(const Computed&) const = default;
+    };
+    Computed FComputed{};
+    bool FHasComputed = false;
     void SetPrototype(double n2, double n1, double n0, double d2, double d1, double d0, double K);
     double Evaluate(double tanSq) const;
 };

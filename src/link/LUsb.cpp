@@ -103,7 +103,7 @@ void LUsb::OnTimeout() {
 void LUsb::ThreadProc() {
     auto deadline = ReplyDeadline();
     for (;;) {
-        const auto woken = Events_.WaitAny(WaitUntil(deadline));
+        const auto woken = Events_.WaitAny(WaitUntil(deadline), SpinWait());
         if (!woken) {
             OnTimeout();
             deadline = ReplyDeadline();

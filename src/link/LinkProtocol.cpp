@@ -126,7 +126,8 @@ template <class Base> void LinkProtocol<Base>::DeliverFrame(const std::vector<st
     // Decided before the window sees it: the window's handler queues the next frame.
     const bool answer = RxMode_.load() == ReceiveMode::Raw || this->Answers(frame);
     // False when the link is closing; the frame is then dropped.
-    (void)this->Owner.Send({this->FrameMessage(frame), 0, rtt, this->Generation(), frame});
+    // Only within a run of exchanges does the worker watch the handling.
+    (void)this->Owner.Send({this->FrameMessage(frame), 0, rtt, this->Generation(), frame}, this->SpinWait());
     // A frame from another address, one the unit sends unasked, or a late
     // answer to a frame already answered leaves the frame on the wire waiting.
     if (!answer)

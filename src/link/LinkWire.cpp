@@ -28,9 +28,14 @@ bool LinkWire::TxWaiting() {
 }
 
 void LinkWire::TakeNewFrame() {
+    BackToBack_ = Clock::now() - AnsweredAt_ < BackToBack;
     std::lock_guard lock(TxMutex_);
     Written_ = TxBuffer_;
     TxWaiting_ = false;
+}
+
+std::chrono::microseconds LinkWire::SpinWait() const {
+    return BackToBack_ ? EventSet::SpinWait : std::chrono::microseconds(0);
 }
 
 bool LinkWire::Answers(const std::vector<std::uint8_t>& frame) const {

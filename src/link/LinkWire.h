@@ -44,7 +44,15 @@ protected:
     // Worker: the handed frame becomes the frame on the wire.
     void TakeNewFrame();
     // Worker, after a frame was delivered: the frame on the wire is answered.
-    void MarkAnswered() { Rule_.OnAnswered(); }
+    void MarkAnswered() {
+        Rule_.OnAnswered();
+        AnsweredAt_ = Clock::now();
+    }
+    // Worker: how long its next wait watches for an event before it sleeps.
+    // Only while frames follow their predecessors' replies back to back (a
+    // transfer, a connect): an idle link's poll every few hundred
+    // milliseconds sleeps at once, before its reply and after it.
+    [[nodiscard]] std::chrono::microseconds SpinWait() const;
     // Worker: whether a received frame answers the frame on the wire (and it
     // is not answered yet). Anything else leaves the wait and its resends.
     [[nodiscard]] bool Answers(const std::vector<std::uint8_t>& frame) const;
@@ -66,6 +74,9 @@ protected:
     std::vector<std::uint8_t> Written_;
     LinkTimeoutRule Rule_;
 
+    // A frame taken within this of the last reply belongs to a run of exchanges.
+    static constexpr std::chrono::milliseconds BackToBack{2};
+
 private:
     std::size_t TxEvent_;
     std::atomic<std::uint32_t> ReplyTimeout_;
@@ -76,4 +87,9 @@ private:
     std::mutex TxMutex_;
     std::vector<std::uint8_t> TxBuffer_;
     bool TxWaiting_ = false;
+
+    // Worker only: when the last reply came, and whether the frame on the
+    // wire followed it back to back.
+    Clock::time_point AnsweredAt_{};
+    bool BackToBack_ = false;
 };

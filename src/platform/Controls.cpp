@@ -97,6 +97,9 @@ void LControlBase::SetCaption(const QString& caption) {
 }
 
 void LControlBase::SetCaptionColor(const QColor& c) {
+    // Level replies set it several times a second, mostly to what it is.
+    if (c == FCaptionColor)
+        return;
     FCaptionColor = c;
     update();
 }

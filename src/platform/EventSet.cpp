@@ -70,12 +70,13 @@ std::optional<std::size_t> EventSet::TakeLocked() {
     return std::nullopt;
 }
 
-std::optional<std::size_t> EventSet::WaitAny(std::chrono::milliseconds timeout) {
+std::optional<std::size_t> EventSet::WaitAny(std::chrono::milliseconds timeout,
+                                             std::chrono::microseconds spin) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     // A reply or the next frame usually follows within a few hundred
     // microseconds; watching for it that long spares the waiter a wake-up,
     // which on a busy machine costs more than the exchange itself.
-    const auto spinEnd = std::min(deadline, std::chrono::steady_clock::now() + SpinWait);
+    const auto spinEnd = std::min(deadline, std::chrono::steady_clock::now() + spin);
     while (std::chrono::steady_clock::now() < spinEnd) {
         if (AnySignalled_.load(std::memory_order_acquire)) {
             std::lock_guard lock(Mutex_);

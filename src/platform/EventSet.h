@@ -32,14 +32,16 @@ public:
     // Clears every event.
     void Reset();
 
-    // The index of the event that ended the wait, or nothing on timeout.
-    [[nodiscard]] std::optional<std::size_t> WaitAny(std::chrono::milliseconds timeout);
+    // The index of the event that ended the wait, or nothing on timeout. The
+    // wait watches for an event for spin before it sleeps.
+    [[nodiscard]] std::optional<std::size_t> WaitAny(std::chrono::milliseconds timeout,
+                                                     std::chrono::microseconds spin = SpinWait);
     // Takes a signalled event without waiting.
     [[nodiscard]] std::optional<std::size_t> TryTake();
 
     [[nodiscard]] bool IsSignalled(std::size_t index) const;
 
-    // How long a wait watches for an event before it sleeps.
+    // How long a wait watches for an event before it sleeps, unless told.
     static constexpr std::chrono::microseconds SpinWait{300};
 
 private:

@@ -65,6 +65,10 @@ void WindowBridge::PostFinal(LinkMessage message) {
 }
 
 bool WindowBridge::Send(LinkMessage message) {
+    return Send(std::move(message), SendSpinWait);
+}
+
+bool WindowBridge::Send(LinkMessage message, std::chrono::microseconds spin) {
     if (QThread::currentThread() == thread()) {
         if (!IsLive(message.Generation))
             return false;
@@ -83,7 +87,7 @@ bool WindowBridge::Send(LinkMessage message) {
     // The handler usually returns within tens of microseconds: watching for
     // that a while spares the sender a wake-up, which on a busy machine
     // costs more than the handling.
-    const auto spinEnd = std::chrono::steady_clock::now() + SendSpinWait;
+    const auto spinEnd = std::chrono::steady_clock::now() + spin;
     while (std::chrono::steady_clock::now() < spinEnd) {
         std::this_thread::yield();
         std::lock_guard lock(Mutex_);

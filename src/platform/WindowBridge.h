@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -49,9 +50,10 @@ public:
     // last word about its own close.
     void PostFinal(LinkMessage message);
     // Any thread. Waits until the main thread has handled the message (true),
-    // or until its generation is released (false). Called on the main thread
-    // it dispatches directly.
+    // or until its generation is released (false), watching for the end for
+    // spin before it sleeps. Called on the main thread it dispatches directly.
     [[nodiscard]] bool Send(LinkMessage message);
+    [[nodiscard]] bool Send(LinkMessage message, std::chrono::microseconds spin);
 
     // Messages queued and not yet handled.
     [[nodiscard]] std::size_t PendingCount() const;

@@ -553,4 +553,55 @@ TEST(BandTableWords, BuiltInWordsAreTwelveCharacters) {
               QColor(0xFF, 0, 0)); // past the table
 }
 
+// A table on a hidden page makes its rows when first shown, and shows then
+// what a table filled while shown shows: texts, types, bypass and colours.
+TEST(BandTableRows, AHiddenTableFilledThenShownLooksLikeOneFilledWhileShown) {
+    QWidget shownWindow, hiddenWindow;
+    TMyPEQGain shown(&shownWindow), hidden(&hiddenWindow);
+    for (TMyPEQGain* t : {&shown, &hidden}) {
+        t->SetChannelNumber(5);
+        t->setGeometry(5, 5, 452, 180);
+    }
+    shownWindow.show();
+    auto fill = [](TMyPEQGain& t) {
+        t.HoldColours(true);
+        t.SetEqParamValue(0, 1000, 20, 3.25, 2, false);
+        t.SetEqParamValue(1, 80, 5, -15, 9, true); // gain and type beyond their scales
+        t.SetFreqValue(2, 5000);
+        t.SetGainValue(2, -4.5);
+        t.SetQValue(2, 40);
+        t.SetTypeValue(3, 7); // past the list: no entry
+        t.SetBypassValue(3, true);
+        t.SetNowIndex(2);
+        t.HoldColours(false);
+        t.SetEditBackColor(QColor(0xE0, 0xE0, 0xE0)); // light: dark text from now on
+        t.SetNowIndex(1);
+    };
+    fill(shown);
+    fill(hidden);
+    EXPECT_TRUE(hidden.findChildren<QLineEdit*>().isEmpty()) << "no rows made while hidden";
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(hidden.GetFreqPosition(r), shown.GetFreqPosition(r)) << r;
+        EXPECT_EQ(hidden.GetGainPosition(r), shown.GetGainPosition(r)) << r;
+        EXPECT_EQ(hidden.GetQPosition(r), shown.GetQPosition(r)) << r;
+        EXPECT_EQ(hidden.GetTypeValue(r), shown.GetTypeValue(r)) << r;
+        EXPECT_EQ(hidden.GetBypassValue(r), shown.GetBypassValue(r)) << r;
+    }
+    EXPECT_TRUE(hidden.findChildren<QLineEdit*>().isEmpty()) << "reading makes no rows";
+
+    hiddenWindow.show();
+    for (int r = 0; r < 5; ++r) {
+        for (auto box : {&TMyPEQGain::FrequencyBox, &TMyPEQGain::QBox, &TMyPEQGain::GainBox}) {
+            EXPECT_EQ((hidden.*box)(r)->text(), (shown.*box)(r)->text()) << r;
+            EXPECT_EQ(TextColour((hidden.*box)(r)), TextColour((shown.*box)(r))) << r;
+        }
+        EXPECT_EQ(hidden.TypeList(r)->currentIndex(), shown.TypeList(r)->currentIndex()) << r;
+        EXPECT_EQ(hidden.BypassButton(r)->palette().color(QPalette::Button),
+                  shown.BypassButton(r)->palette().color(QPalette::Button))
+            << r;
+    }
+    EXPECT_EQ(shown.GainBox(0)->text(), "3.25dB") << "the gain as given";
+    EXPECT_EQ(TextColour(shown.GainBox(1)), TMyPEQGain::HighlightColor);
+}
+
 } // namespace

@@ -372,6 +372,28 @@ TEST(PlotFilterResponse, EachSectionKeepsItsOwnDesign) {
     EXPECT_NEAR(a.ResponseAt(1000), 6.0, 1e-9);
 }
 
+// The build for wider vectors (fused multiply-adds, other rounding) gives the
+// plain build's curve, also where a notch or a steep slope meets the limits.
+TEST(PlotFilterResponse, WideLoopMatchesThePlainLoop) {
+    const double K2 = 0.0042; // tan^2 at about 1 kHz
+    const ResponseTerms cases[] = {
+        {{K2, 2.0 * K2, 1}, {K2, 0.5 * K2, 1}},        // peak
+        {{K2, 0, 1}, {K2, 2e-12 * K2, 1}},             // deep notch, to the lower limit
+        {{0, 0, 1}, {K2, 1.4 * K2, 1}},                // high pass, 0 at 0 Hz
+        {{1e6 * K2, 0, 0}, {1e-6 * K2, 1e-9 * K2, 1}}, // steep, to the upper limit
+        {{3.9 * K2, 1.7 * K2, 0.2}, {K2, 0.3, 5}},     // shelf-like, uneven terms
+    };
+    const double* u = CurveAxis().TanSq.data();
+    std::vector<double> plain(CurvePointCount), wide(CurvePointCount);
+    for (const ResponseTerms& t : cases) {
+        ResponseLoopPlain(t, u, plain.data(), CurvePointCount);
+        if (!ResponseLoopWide(t, u, wide.data(), CurvePointCount))
+            GTEST_SKIP() << "this processor has no wider vectors";
+        for (int i = 0; i < CurvePointCount; ++i)
+            ASSERT_NEAR(wide[i], plain[i], 1e-9) << t.Num[0] << " point " << i;
+    }
+}
+
 // ------------------------------------------------------------------ Plot
 
 TEST(PlotCalculator, NewPlotIsFlatAndSumsOnlyTheBandsAndCuts) {
@@ -422,6 +444,39 @@ TEST(PlotCalculator, CurvesWrittenDirectlyCountInTheComposite) {
     for (double v : sum.Response)
         ASSERT_EQ(v, 0.0);
     EXPECT_EQ(plot.Filters[1]->Response, plot.Filters[3]->Response);
+}
+
+// Designs and sums are skipped when nothing changed; whatever wrote a curve
+// since, a section set again or a composite summed again is made anew.
+TEST(PlotCalculator, UnchangedSetsAndSumsKeepUpWithCurvesWrittenInBetween) {
+    Plot plot(nullptr);
+    PlotFilter& band = *plot.Filters[0];
+    band.Set(6, 1000, 0.7071, static_cast<int>(Peak));
+    const ResponseCurve designed = band.Response;
+    plot.SumSections();
+    const ResponseCurve& sum = std::as_const(*plot.Filters[Plot::SumSlot]).Response;
+    EXPECT_EQ(sum, designed);
+
+    band.Response[100] = 50.0;
+    band.Set(6, 1000, 0.7071, static_cast<int>(Peak));
+    EXPECT_EQ(band.Response, designed) << "a point written from outside";
+    band.Response = plot.Filters[1]->Response;
+    band.Set(6, 1000, 0.7071, static_cast<int>(Peak));
+    EXPECT_EQ(band.Response, designed) << "a flat curve copied in";
+    band.SetWithCoefficients(6, 1000, 0.7071, static_cast<int>(Peak), 2.0f, 0.0f);
+    band.SetWithCoefficients(6, 1000, 0.7071, static_cast<int>(HighPass2Butterworth), 2.0f, 0.0f);
+    PlotFilter expected;
+    expected.SetWithCoefficients(6, 1000, 0.7071, static_cast<int>(HighPass2Butterworth), 2.0f, 0.0f);
+    EXPECT_EQ(band.Response, expected.Response) << "only the type changed";
+
+    plot.SumSections();
+    EXPECT_EQ(sum, expected.Response);
+    plot.Filters[Plot::SumSlot]->Response[7] = -9.0;
+    plot.SumSections();
+    EXPECT_EQ(sum[7], expected.Response[7]) << "the composite written from outside";
+    plot.Filters[2]->Set(-3, 200, 1, static_cast<int>(LowShelf));
+    plot.SumSections();
+    EXPECT_NEAR(sum[300], expected.Response[300] + std::as_const(*plot.Filters[2]).Response[300], 1e-12);
 }
 
 TEST(PlotCalculator, DrawsTheCompositeMarkersAndSelectionOnItsGraph) {

@@ -1,4 +1,5 @@
 #include "LinkTestSupport.h"
+#include "link/LinkWire.h"
 #include "platform/EventSet.h"
 #include "platform/LTimer.h"
 #include "platform/WindowBridge.h"
@@ -35,6 +36,45 @@ TEST(EventSet, SignalFromAnotherThreadEndsTheWait) {
     });
     EXPECT_EQ(events.WaitAny(10s), 2u);
     signaller.join();
+}
+
+// The worker's side of a wire without a thread: the test plays the worker.
+class WireProbe : public LinkWire {
+public:
+    explicit WireProbe(WindowBridge& owner) : LinkWire(owner, 800, 2, 3, false, 1) {}
+    void Take(const Bytes& frame) {
+        Handover(frame.data(), frame.size());
+        TakeNewFrame();
+    }
+    using LinkWire::BackToBack;
+    using LinkWire::MarkAnswered;
+    using LinkWire::SpinWait;
+
+private:
+    void ThreadProc() override {}
+    void SignalStop() override {}
+    void CloseHandles() override {}
+};
+
+// Back-to-back exchanges keep the worker watching between them; a frame
+// that comes long after the last reply (an idle poll) lets it sleep at once.
+TEST(LinkWire, WaitsSpinOnlyWhileExchangesFollowEachOther) {
+    (void)TestApp();
+    WindowBridge bridge([](const LinkMessage&) {});
+    WireProbe wire(bridge);
+    const Bytes frame{0x10, 0x02, 0x00, 0x01, 0x01, 0x40, 0x10, 0x03, 0x53};
+    EXPECT_EQ(wire.SpinWait(), 0us) << "before any exchange";
+    wire.Take(frame);
+    EXPECT_EQ(wire.SpinWait(), 0us) << "the first frame of a run";
+    wire.MarkAnswered();
+    wire.Take(frame);
+    EXPECT_EQ(wire.SpinWait(), EventSet::SpinWait) << "taken right after the reply";
+    wire.MarkAnswered();
+    const auto answered = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - answered < 3 * WireProbe::BackToBack)
+        std::this_thread::yield();
+    wire.Take(frame);
+    EXPECT_EQ(wire.SpinWait(), 0us) << "taken long after the reply";
 }
 
 TEST(LTimer, ClassLibraryRules) {

@@ -70,6 +70,28 @@ TEST_F(TransportTest, MonitorDropsTheOldestPastItsLimit) {
     for (int i = 0; i < 5; ++i)
         fmHidData->AddLine(QString::number(i));
     EXPECT_EQ(MonitorLines(), (QStringList{"2", "3", "4"}));
+    // A batch longer than the limit keeps its own newest lines.
+    fmHidData->AddLines({"a", "b", "c", "d"});
+    EXPECT_EQ(MonitorLines(), (QStringList{"b", "c", "d"}));
+}
+
+TEST_F(TransportTest, MonitorTakesABusyLinksLinesInFewBatches) {
+    fmHidData->show();
+    int changes = 0;
+    QObject::connect(fmHidData->hbHidData->model(), &QAbstractItemModel::rowsInserted, fmHidData,
+                     [&] { ++changes; });
+    std::thread worker([] {
+        for (int i = 0; i < 500; ++i) {
+            const auto b = static_cast<std::uint8_t>(i);
+            fmMain->Session().LogComWrite(&b, 1);
+        }
+    });
+    worker.join();
+    ASSERT_TRUE(WaitFor([&] { return MonitorLines().size() == 500; }));
+    EXPECT_EQ(MonitorLines()[255], "COM W FF ");
+    EXPECT_EQ(MonitorLines()[256], "COM W 00 ");
+    EXPECT_LE(changes, 3);
+    EXPECT_EQ(fmHidData->hbHidData->currentRow(), 499);
 }
 
 TEST_F(TransportTest, InformationWindowThroughThePresenterInTheLanguageOfTheMoment) {
@@ -105,6 +127,42 @@ TEST_F(TransportTest, ProgressWindowOnlyItsCallersClose) {
     fmProcess->CloseProcess();
     EXPECT_FALSE(fmProcess->isVisible());
     EXPECT_EQ(fmProcess->StatusText(), "Upload parameters now , please wait...");
+}
+
+// The bar turns orange at 70 % and red at 90 %, and only those steps restyle it.
+TEST_F(TransportTest, ProgressBarRestylesOnlyWhereItsColourChanges) {
+    fmProcess->SetMax(33);
+    fmProcess->SetPosition(0);
+    fmProcess->show();
+    QStringList sheets;
+    for (int step = 0; step <= 33; ++step) {
+        fmProcess->SetPosition(step);
+        const QString sheet = fmProcess->ProgressBar->styleSheet();
+        if (sheets.isEmpty() || sheets.last() != sheet)
+            sheets << sheet;
+        if (step == 23 || step == 24 || step == 29 || step == 30) {
+            EXPECT_EQ(sheet.contains("#f2a42c"), step == 24 || step == 29) << step;
+        }
+    }
+    ASSERT_EQ(sheets.size(), 3);
+    EXPECT_TRUE(sheets[0].contains("#2fb8e8"));
+    EXPECT_TRUE(sheets[2].contains("#e84a2f"));
+    int restyles = 0;
+    struct Counter : QObject {
+        int* n;
+        explicit Counter(int* count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            *n += e->type() == QEvent::StyleChange;
+            return false;
+        }
+    } counter(&restyles);
+    fmProcess->SetPosition(0);
+    fmProcess->ProgressBar->installEventFilter(&counter);
+    for (int step = 1; step <= 20; ++step)
+        fmProcess->SetPosition(step);
+    EXPECT_EQ(restyles, 0) << "the colour did not change";
+    fmProcess->ProgressBar->removeEventFilter(&counter);
+    fmProcess->CloseProcess();
 }
 
 TEST_F(TransportTest, ProgressClosedBeforeItsDelayedShowingStaysClosed) {
