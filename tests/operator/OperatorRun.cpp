@@ -40,6 +40,13 @@
 
 namespace {
 
+std::string Hex(const SimBytes& b) {
+    std::ostringstream s;
+    for (auto x : b)
+        s << std::hex << int(x) << ' ';
+    return s.str();
+}
+
 bool Env(const char* name) {
     return qEnvironmentVariableIntValue(name) != 0;
 }
@@ -105,6 +112,8 @@ KnownFaultSwitches KnownFaultSwitches::FromEnvironment() {
     s.wheelDuringHold = Env("KQS_OPERATOR_WHEEL_DURING_HOLD");
     s.bothCutsOneTick = Env("KQS_OPERATOR_BOTH_CUTS_ONE_TICK");
     s.quickRelink = Env("KQS_OPERATOR_QUICK_RELINK");
+    if (qEnvironmentVariableIsSet("KQS_OPERATOR_SILENCES"))
+        s.maxSilences = qEnvironmentVariableIntValue("KQS_OPERATOR_SILENCES");
     return s;
 }
 
@@ -328,7 +337,7 @@ OperatorInput OperatorSession::Next(std::mt19937& rng) {
                 {8, InputKind::GraphPress}, {2, InputKind::Burst},      {2, InputKind::Store},
                 {2, InputKind::Recall},     {2, InputKind::Reset},      {2, InputKind::Template},
                 {1, InputKind::OpenFile},   {1, InputKind::Language},   {2, InputKind::About},
-                {1, InputKind::Silence},    {2, InputKind::Late},       {2, InputKind::ShortLevels},
+                {2, InputKind::Silence},    {2, InputKind::Late},       {2, InputKind::ShortLevels},
                 {1, InputKind::ShortBlocks}};
             int total = 0;
             for (auto& [w, k] : table)
@@ -469,8 +478,10 @@ OperatorInput OperatorSession::Next(std::mt19937& rng) {
             in.b = 10 + pick(30);
             return in;
         case InputKind::Silence:
-            if (!switches_.quickRelink && QDateTime::currentMSecsSinceEpoch() - lastSearch_ < 7000)
+            // Each costs the time a link takes to break: a few per run.
+            if (silences_ >= switches_.maxSilences)
                 continue;
+            ++silences_;
             return in;
         case InputKind::Late:
             in.a = 1 + pick(4);
@@ -698,6 +709,11 @@ void OperatorSession::Perform(const OperatorInput& in) {
         fmMain->AboutClick(nullptr);
         return;
     case InputKind::Silence: {
+        // A broken link soon after a search meets that search's own countdown
+        // (a fault still open): unless asked for, the operator first leaves
+        // the unit alone for a while.
+        if (!switches_.quickRelink)
+            WaitFor([this] { return QDateTime::currentMSecsSinceEpoch() - lastSearch_ >= 7000; }, 8000);
         silent_ = true;
         lost_.push_back({unit_->Received().size(), SIZE_MAX});
         unit_->SetSilent(true);
@@ -820,12 +836,26 @@ void OperatorSession::CheckSent(std::vector<std::string>& out) const {
         if (!key.empty() && expected.count(key))
             last[key] = {NormalPayload(f.code, f.payload), i};
     }
-    auto hex = [](const SimBytes& b) {
-        std::ostringstream s;
-        for (auto x : b)
-            s << std::hex << int(x) << ' ';
-        return s.str();
-    };
+    auto hex = Hex;
+    // Nothing held and never sent: what the unit holds gives the same
+    // commands as the model's image, parameter by parameter (a bypassed
+    // band is flat in the unit and real in the model).
+    // The echo mono/stereo command alone goes to the unit, while the window
+    // puts the mode's own delays and repeats into the image: what the unit
+    // then holds there is its own business.
+    bool echoMode = false;
+    for (std::size_t i = segmentStart_; i < frames.size(); ++i)
+        echoMode = echoMode || frames[i].code == MCS_ECHO_STEREO;
+    const SimBytes unitImage = unit_->Image();
+    for (const auto& [key, cmd] : ImageCommands(unitImage)) {
+        auto it = expected.find(key);
+        if (it == expected.end() || last.count(key) || it->second == cmd)
+            continue;
+        if (echoMode && (key == "59" || key == "68"))
+            continue;
+        out.push_back("parameter " + key + ": the unit holds [" + Hex(cmd) + "], the model's image gives [" +
+                      Hex(it->second) + "]");
+    }
     for (const auto& [key, sent] : last) {
         const SimBytes& want = expected.at(key);
         if (sent.first != want)

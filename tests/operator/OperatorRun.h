@@ -32,6 +32,8 @@ struct KnownFaultSwitches {
     bool bothCutsOneTick = false;
     // A broken link soon (under 7 s) after the last search.
     bool quickRelink = false;
+    // Broken links per run (KQS_OPERATOR_SILENCES).
+    int maxSilences = 1;
 
     static KnownFaultSwitches FromEnvironment();
 };
@@ -127,6 +129,7 @@ private:
     int choice_ = 0, choice2_ = 0;
     bool silent_ = false;
     qint64 lastSearch_ = 0;
+    int silences_ = 0;
 
     // For the end check: where frames of the current image start, the bank
     // the unit was in there, the frames lost while the unit was silent, and

@@ -15,13 +15,14 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 namespace {
 
 std::vector<unsigned> Seeds() {
     const QString env = qEnvironmentVariable("KQS_OPERATOR_SEEDS");
     if (env.isEmpty())
-        return {11, 2027, 31337};
+        return {24757, 64352, 88109};
     std::vector<unsigned> out;
     if (env.contains(',')) {
         for (const QString& s : env.split(',', Qt::SkipEmptyParts))
@@ -71,7 +72,7 @@ std::vector<OperatorInput> Shrink(const KnownFaultSwitches& switches, std::vecto
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::seconds(qEnvironmentVariableIntValue("KQS_OPERATOR_SHRINK_SECONDS") > 0
                                                                   ? qEnvironmentVariableIntValue("KQS_OPERATOR_SHRINK_SECONDS")
-                                                                  : 240);
+                                                                  : 120);
     auto fails = [&](const std::vector<OperatorInput>& list) {
         return !RunSession(switches, 0, 0, &list).faults.empty();
     };
@@ -119,11 +120,25 @@ TEST(RandomOperator, WindowModelAndUnitAgreeAfterAnyInput) {
         std::printf("[ operator ] seed %u, %d inputs\n", seed, steps);
         std::fflush(stdout);
         const Outcome o = RunSession(switches, seed, steps, nullptr);
+        std::map<std::string, int> kinds;
+        for (const auto& d : o.described)
+            ++kinds[d.substr(0, d.find(' '))];
+        std::string mix;
+        for (const auto& [k, n] : kinds)
+            mix += " " + k + " " + std::to_string(n);
+        std::printf("[ operator ] seed %u:%s\n", seed, mix.c_str());
+        std::fflush(stdout);
         if (o.faults.empty())
             continue;
         std::string report = "seed " + std::to_string(seed) + " failed:\n";
         for (const auto& f : o.faults)
             report += "  " + f + "\n";
+        // The whole run first, in case the cutting down is itself cut short.
+        std::string inputs;
+        for (const auto& d : o.described)
+            inputs += "  " + d + "\n";
+        std::printf("[ operator ] %sinputs:\n%s", report.c_str(), inputs.c_str());
+        std::fflush(stdout);
         if (qEnvironmentVariableIntValue("KQS_OPERATOR_NO_SHRINK") == 0) {
             const auto shortest = Shrink(switches, o.inputs);
             const Outcome again = RunSession(switches, 0, 0, &shortest);
@@ -134,9 +149,7 @@ TEST(RandomOperator, WindowModelAndUnitAgreeAfterAnyInput) {
             for (const auto& f : again.faults)
                 report += "  " + f + "\n";
         } else {
-            report += "inputs:\n";
-            for (const auto& d : o.described)
-                report += "  " + d + "\n";
+            report += "inputs:\n" + inputs;
         }
         ADD_FAILURE() << report;
     }
