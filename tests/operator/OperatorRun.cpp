@@ -635,7 +635,7 @@ void OperatorSession::Perform(const OperatorInput& in) {
             QTest::keyClick(box, Qt::Key_Return);
             typing_ = false;
         } else if (in.b == 1) {
-            fmMain->setFocus(Qt::TabFocusReason);
+            box->clearFocus();
             typing_ = false;
         }
         return;
@@ -770,8 +770,10 @@ std::vector<std::string> OperatorSession::Finish() {
         r.kind = InputKind::KeyRelease;
         Apply(r);
     }
-    if (typing_)
-        fmMain->setFocus(Qt::TabFocusReason);
+    // And leaves the box it was in: a box commits its text as it loses the focus.
+    if (QWidget* f = QApplication::focusWidget(); qobject_cast<QLineEdit*>(f))
+        f->clearFocus();
+    typing_ = false;
     WaitQuiet(10000);
     if (!Quiet())
         out.push_back("never quiet: linked " + std::to_string(fmMain->Conn.Linked) + ", transfer " +
