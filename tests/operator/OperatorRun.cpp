@@ -51,7 +51,7 @@ bool Env(const char* name) {
     return qEnvironmentVariableIntValue(name) != 0;
 }
 
-const char* const PageButtons[] = {"rzbMenuInA", "rzbMenuInB", "rzbMenuInC",  "rzbMenuOut1", "rzbMenuOut2",
+const char* const PageButtons[] = {"rzbMenuInA",  "rzbMenuInB",  "rzbMenuInC",  "rzbMenuOut1", "rzbMenuOut2",
                                    "rzbMenuOut3", "rzbMenuOut4", "rzbMenuOut5", "rzbMenuGain"};
 const char* const HoldSliders[] = {"isRvbPreDelay", "isRvbExciter", "isEchoPreDelay", "isEchoDelay",
                                    "isEchoDelay2",  "isLDelayOut1", "isRDelayOut1",   "isLDelayOut4",
@@ -60,16 +60,15 @@ const char* const HoldSliders[] = {"isRvbPreDelay", "isRvbExciter", "isEchoPreDe
 const char* const NotRandom[] = {"rzbMenuLink", "bStore", "bRecall"};
 
 const char* KindName(InputKind k) {
-    static const char* const names[] = {"Page",     "Click",    "Press",      "Move",       "Release",
-                                        "Wheel",    "Key",      "KeyRelease", "Type",       "Focus",
-                                        "Deactivate", "GraphPress", "Burst",    "Store",      "Recall",
-                                        "Reset",    "Template", "OpenFile",   "Language",   "About",
-                                        "Silence",  "Late",     "ShortLevels", "ShortBlocks"};
+    static const char* const names[] = {
+        "Page",     "Click",    "Press",      "Move",       "Release", "Wheel", "Key",         "KeyRelease",
+        "Type",     "Focus",    "Deactivate", "GraphPress", "Burst",   "Store", "Recall",      "Reset",
+        "Template", "OpenFile", "Language",   "About",      "Silence", "Late",  "ShortLevels", "ShortBlocks"};
     return names[static_cast<int>(k)];
 }
 
-const int Keys[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_Left,   Qt::Key_Right, Qt::Key_PageUp,
-                    Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End,    Qt::Key_Return, Qt::Key_Space,
+const int Keys[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_Left,  Qt::Key_Right,  Qt::Key_PageUp,
+                    Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End,   Qt::Key_Return, Qt::Key_Space,
                     Qt::Key_Tab,      Qt::Key_5,    Qt::Key_Escape};
 
 bool ActivatingKey(int key) {
@@ -249,8 +248,8 @@ void OperatorSession::Script() {
 }
 
 bool OperatorSession::Filled() const {
-    return fmMain->Conn.Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() && !fmProcess->isVisible() &&
-           !fmNetwork->isVisible() && fmMain->Xfer.TransferState == 0;
+    return fmMain->Conn.Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
+           !fmProcess->isVisible() && !fmNetwork->isVisible() && fmMain->Xfer.TransferState == 0;
 }
 
 bool OperatorSession::Quiet() const {
@@ -331,13 +330,13 @@ OperatorInput OperatorSession::Next(std::mt19937& rng) {
                 in.kind = InputKind::Silence;
         } else {
             static const std::pair<int, InputKind> table[] = {
-                {8, InputKind::Page},       {16, InputKind::Click},     {6, InputKind::Press},
-                {5, InputKind::Move},       {12, InputKind::Wheel},     {10, InputKind::Key},
-                {6, InputKind::Type},       {3, InputKind::Focus},      {2, InputKind::Deactivate},
-                {8, InputKind::GraphPress}, {2, InputKind::Burst},      {2, InputKind::Store},
-                {2, InputKind::Recall},     {2, InputKind::Reset},      {2, InputKind::Template},
-                {1, InputKind::OpenFile},   {1, InputKind::Language},   {2, InputKind::About},
-                {2, InputKind::Silence},    {2, InputKind::Late},       {2, InputKind::ShortLevels},
+                {8, InputKind::Page},       {16, InputKind::Click},   {6, InputKind::Press},
+                {5, InputKind::Move},       {12, InputKind::Wheel},   {10, InputKind::Key},
+                {6, InputKind::Type},       {3, InputKind::Focus},    {2, InputKind::Deactivate},
+                {8, InputKind::GraphPress}, {2, InputKind::Burst},    {2, InputKind::Store},
+                {2, InputKind::Recall},     {2, InputKind::Reset},    {2, InputKind::Template},
+                {1, InputKind::OpenFile},   {1, InputKind::Language}, {2, InputKind::About},
+                {2, InputKind::Silence},    {2, InputKind::Late},     {2, InputKind::ShortLevels},
                 {1, InputKind::ShortBlocks}};
             int total = 0;
             for (auto& [w, k] : table)
@@ -382,7 +381,8 @@ OperatorInput OperatorSession::Next(std::mt19937& rng) {
                 if (!qobject_cast<LSlider*>(w) && !qobject_cast<QComboBox*>(w))
                     return false;
                 // A second delay-type slider under a held one.
-                const QWidget* held = heldMouse_ ? heldMouse_.data() : (heldKey_ ? keyWidget_.data() : nullptr);
+                const QWidget* held =
+                    heldMouse_ ? heldMouse_.data() : (heldKey_ ? keyWidget_.data() : nullptr);
                 return switches_.wheelDuringHold || !IsHoldSlider(const_cast<QWidget*>(held)) ||
                        !IsHoldSlider(w) || w == held;
             });
@@ -522,13 +522,14 @@ void OperatorSession::Apply(const OperatorInput& in) {
     // Whether anything under way could send when this input ends it.
     // A value box with the focus commits its text when it loses it, whether
     // or not it was edited.
-    const bool pending = heldMouse_ || heldKey_ || typing_ || qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    const bool pending =
+        heldMouse_ || heldKey_ || typing_ || qobject_cast<QLineEdit*>(QApplication::focusWidget());
     Perform(in);
     Activate();
     WaitQuiet(in.kind == InputKind::Silence ? 30000 : 8000);
-    static const std::set<InputKind> neutral = {InputKind::Page,     InputKind::Move,       InputKind::Focus,
-                                                InputKind::Deactivate, InputKind::Language, InputKind::About,
-                                                InputKind::Late,     InputKind::ShortLevels};
+    static const std::set<InputKind> neutral = {
+        InputKind::Page,     InputKind::Move,  InputKind::Focus, InputKind::Deactivate,
+        InputKind::Language, InputKind::About, InputKind::Late,  InputKind::ShortLevels};
     if (neutral.count(in.kind) && !pending && !(in.kind == InputKind::Move && heldMouse_))
         CheckUncaused(in, from, uncaused_);
 }
@@ -744,7 +745,8 @@ void OperatorSession::Perform(const OperatorInput& in) {
     }
 }
 
-void OperatorSession::CheckUncaused(const OperatorInput& in, std::size_t from, std::vector<std::string>& out) const {
+void OperatorSession::CheckUncaused(const OperatorInput& in, std::size_t from,
+                                    std::vector<std::string>& out) const {
     const auto frames = unit_->Received();
     for (std::size_t i = from; i < frames.size(); ++i) {
         const std::uint8_t c = frames[i].code;
@@ -815,13 +817,23 @@ void OperatorSession::CheckSent(std::vector<std::string>& out) const {
     const auto frames = unit_->Received();
     std::map<std::string, std::pair<SimBytes, std::size_t>> last;
     int bank = segmentBank_;
+    // The echo mono/stereo command alone goes to the unit, while the window
+    // puts the mode's own delays and repeats into the image: what the unit
+    // holds there afterwards is its own business until the next echo frame.
+    bool echoMode = false;
     for (std::size_t i = segmentStart_; i < frames.size(); ++i) {
         const SimFrame& f = frames[i];
-        const bool lost = std::any_of(lost_.begin(), lost_.end(), [&](auto r) { return i >= r.first && i < r.second; });
+        const bool lost =
+            std::any_of(lost_.begin(), lost_.end(), [&](auto r) { return i >= r.first && i < r.second; });
         if (lost || !f.goodChecksum || !f.goodMarkers)
             continue;
         if (f.code == MCS_HI_MODE && !f.payload.empty())
             bank = BankOfHiMode(f.payload[0]);
+        if (f.code == MCS_ECHO_STEREO) {
+            echoMode = true;
+            last.erase("59");
+            last.erase("68");
+        }
         // Linking the microphones copies one input block over the other.
         if (f.code == MCS_MIC_LINK && !f.payload.empty() && f.payload[0] <= 2) {
             const int over = f.payload[0] == 1 ? 0 : 1;
@@ -838,16 +850,8 @@ void OperatorSession::CheckSent(std::vector<std::string>& out) const {
         if (!key.empty() && expected.count(key))
             last[key] = {NormalPayload(f.code, f.payload), i};
     }
-    auto hex = Hex;
-    // Nothing held and never sent: what the unit holds gives the same
-    // commands as the model's image, parameter by parameter (a bypassed
-    // band is flat in the unit and real in the model).
-    // The echo mono/stereo command alone goes to the unit, while the window
-    // puts the mode's own delays and repeats into the image: what the unit
-    // then holds there is its own business.
-    bool echoMode = false;
-    for (std::size_t i = segmentStart_; i < frames.size(); ++i)
-        echoMode = echoMode || frames[i].code == MCS_ECHO_STEREO;
+    // Never sent: what the unit holds gives the same commands as the
+    // model's image, parameter by parameter (a bypassed band is flat in both).
     const SimBytes unitImage = unit_->Image();
     for (const auto& [key, cmd] : ImageCommands(unitImage)) {
         auto it = expected.find(key);
@@ -861,8 +865,8 @@ void OperatorSession::CheckSent(std::vector<std::string>& out) const {
     for (const auto& [key, sent] : last) {
         const SimBytes& want = expected.at(key);
         if (sent.first != want)
-            out.push_back("parameter " + key + ": the unit last received [" + hex(sent.first) + "] (frame " +
-                          std::to_string(sent.second) + "), the model's image gives [" + hex(want) + "]");
+            out.push_back("parameter " + key + ": the unit last received [" + Hex(sent.first) + "] (frame " +
+                          std::to_string(sent.second) + "), the model's image gives [" + Hex(want) + "]");
     }
 }
 
@@ -883,7 +887,8 @@ std::string Shown(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w))
         return "text '" + e->text().toStdString() + "'";
     // The level meters' readings are the unit's, not the image's.
-    if (auto* l = qobject_cast<LLabel*>(w); l && !(l->objectName().startsWith("Label") && l->objectName().size() == 6))
+    if (auto* l = qobject_cast<LLabel*>(w);
+        l && !(l->objectName().startsWith("Label") && l->objectName().size() == 6))
         return "caption '" + l->Caption().toStdString() + "'";
     return {};
 }
@@ -928,7 +933,8 @@ void OperatorSession::CheckShown(std::vector<std::string>& out) {
     fmMain->SuppressSend = 1;
     fmMain->ApplyUnitParameters();
     for (int c = 0; c < EqChannelCount; ++c) {
-        LBmpButton* b = chosen[std::size_t(c)] >= 0 ? eqnames::BandButton(*fmMain, c, chosen[std::size_t(c)]) : nullptr;
+        LBmpButton* b =
+            chosen[std::size_t(c)] >= 0 ? eqnames::BandButton(*fmMain, c, chosen[std::size_t(c)]) : nullptr;
         if (!b)
             continue;
         b->Click();
@@ -951,8 +957,8 @@ void OperatorSession::CheckShown(std::vector<std::string>& out) {
             continue;
         // A limit box keeps text that is no whole number (refused with a
         // message) until its next commit or fill.
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && (e->objectName().startsWith("cvdMicLimit") ||
-                                                          e->objectName().startsWith("cvdLimit"))) {
+        if (auto* e = qobject_cast<QLineEdit*>(w);
+            e && (e->objectName().startsWith("cvdMicLimit") || e->objectName().startsWith("cvdLimit"))) {
             const std::string& was = before[w]; // text '...'
             const QString t = QString::fromStdString(was.substr(6, was.size() - 7));
             bool ok = false;
@@ -963,7 +969,7 @@ void OperatorSession::CheckShown(std::vector<std::string>& out) {
         QString name = w->objectName();
         for (QWidget* p = w->parentWidget(); name.isEmpty() && p; p = p->parentWidget())
             name = p->objectName() + "/" + w->metaObject()->className();
-        out.push_back("control " + name.toStdString() + " showed " + before[w] + ", a fill from the image shows " +
-                      now);
+        out.push_back("control " + name.toStdString() + " showed " + before[w] +
+                      ", a fill from the image shows " + now);
     }
 }

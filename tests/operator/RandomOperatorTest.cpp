@@ -47,7 +47,8 @@ struct Outcome {
 };
 
 // One session: generated inputs (from a seed) or given ones (a replay).
-Outcome RunSession(const KnownFaultSwitches& switches, unsigned seed, int steps, const std::vector<OperatorInput>* replay) {
+Outcome RunSession(const KnownFaultSwitches& switches, unsigned seed, int steps,
+                   const std::vector<OperatorInput>* replay) {
     Outcome o;
     OperatorSession session(switches);
     if (!session.Started()) {
@@ -70,9 +71,8 @@ Outcome RunSession(const KnownFaultSwitches& switches, unsigned seed, int steps,
 // shortest failing prefix first, then chunks taken out while it still fails.
 std::vector<OperatorInput> Shrink(const KnownFaultSwitches& switches, std::vector<OperatorInput> failing) {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::seconds(qEnvironmentVariableIntValue("KQS_OPERATOR_SHRINK_SECONDS") > 0
-                                                                  ? qEnvironmentVariableIntValue("KQS_OPERATOR_SHRINK_SECONDS")
-                                                                  : 120);
+    const int budget = qEnvironmentVariableIntValue("KQS_OPERATOR_SHRINK_SECONDS");
+    const auto deadline = Clock::now() + std::chrono::seconds(budget > 0 ? budget : 120);
     auto fails = [&](const std::vector<OperatorInput>& list) {
         return !RunSession(switches, 0, 0, &list).faults.empty();
     };
@@ -87,8 +87,8 @@ std::vector<OperatorInput> Shrink(const KnownFaultSwitches& switches, std::vecto
     }
     failing.resize(hi);
     // Then chunks of it out, halving the chunk.
-    for (std::size_t chunk = std::max<std::size_t>(failing.size() / 2, 1); chunk >= 1 && Clock::now() < deadline;
-         chunk /= 2) {
+    for (std::size_t chunk = std::max<std::size_t>(failing.size() / 2, 1);
+         chunk >= 1 && Clock::now() < deadline; chunk /= 2) {
         bool removed = true;
         while (removed && Clock::now() < deadline) {
             removed = false;

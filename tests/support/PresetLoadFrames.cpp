@@ -110,7 +110,8 @@ std::vector<LoadFrame> PresetLoadFrames(const SimBytes& image, const SimBytes* p
 
     for (std::uint8_t band = 0; band < 5; ++band)
         s.Peq(7, band, Effect + 6 * band);
-    const std::size_t echo = Effect + 48; // pre-delay, delay, delay 2, repeat, repeat 2, gain, direct, type, stereo
+    const std::size_t echo =
+        Effect + 48; // pre-delay, delay, delay 2, repeat, repeat 2, gain, direct, type, stereo
     auto lohi = [&](std::size_t off) { return SimBytes{s.B(off), s.B(off + 1)}; };
     SimBytes echo2, echo1;
     for (std::size_t off : {echo + 4, echo + 8, echo + 16})
@@ -147,8 +148,8 @@ std::vector<LoadFrame> PresetLoadFrames(const SimBytes& image, const SimBytes* p
     }
 
     const std::uint16_t mute = s.W(1548);
-    const std::pair<std::uint8_t, std::uint16_t> mutes[] = {{13, 0x01}, {3, 0x08},  {4, 0x10}, {5, 0x20},
-                                                            {6, 0x40},  {10, 0x80}};
+    const std::pair<std::uint8_t, std::uint16_t> mutes[] = {{13, 0x01}, {3, 0x08}, {4, 0x10},
+                                                            {5, 0x20},  {6, 0x40}, {10, 0x80}};
     for (auto [item, mask] : mutes)
         s.Send(53, {item, std::uint8_t(mute & mask)});
     s.Send(53, {12, std::uint8_t((mute & 0x100) != 0)});

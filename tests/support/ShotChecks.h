@@ -14,21 +14,23 @@
 #include "platform/Controls.h"
 
 inline ::testing::AssertionResult LooksDrawn(const QImage& shot, const QSize& size, QPoint background,
-                                             const QColor& backgroundColour, int tolerance = 0, int minColours = 8) {
+                                             const QColor& backgroundColour, int tolerance = 0,
+                                             int minColours = 8) {
     if (shot.isNull())
         return ::testing::AssertionFailure() << "no picture";
     const QSize got = shot.deviceIndependentSize().toSize();
     if (got != size)
-        return ::testing::AssertionFailure() << "picture " << got.width() << "x" << got.height() << ", window "
-                                             << size.width() << "x" << size.height();
+        return ::testing::AssertionFailure() << "picture " << got.width() << "x" << got.height()
+                                             << ", window " << size.width() << "x" << size.height();
     const QPoint at = background * shot.devicePixelRatio();
     const QColor c = shot.pixelColor(at);
-    const int off = std::abs(c.red() - backgroundColour.red()) + std::abs(c.green() - backgroundColour.green()) +
+    const int off = std::abs(c.red() - backgroundColour.red()) +
+                    std::abs(c.green() - backgroundColour.green()) +
                     std::abs(c.blue() - backgroundColour.blue());
     if (off > tolerance)
-        return ::testing::AssertionFailure() << "colour at " << background.x() << "," << background.y() << " is "
-                                             << c.name().toStdString() << ", the background is "
-                                             << backgroundColour.name().toStdString();
+        return ::testing::AssertionFailure()
+               << "colour at " << background.x() << "," << background.y() << " is " << c.name().toStdString()
+               << ", the background is " << backgroundColour.name().toStdString();
     QSet<QRgb> colours;
     for (int y = 0; y < shot.height() && colours.size() < minColours; y += 3)
         for (int x = 0; x < shot.width() && colours.size() < minColours; x += 3)
@@ -51,8 +53,9 @@ inline ::testing::AssertionResult PanelsLookDrawn(const QImage& shot, QWidget& w
     for (LPanel* panel : w.findChildren<LPanel*>()) {
         if (!panel->isVisible() || panel->width() < 16 || panel->height() < 16)
             continue;
-        for (const QPoint local : {QPoint(panel->width() / 2, 4), QPoint(4, 4), QPoint(4, panel->height() - 5),
-                                   QPoint(panel->width() - 5, panel->height() / 2)}) {
+        for (const QPoint local :
+             {QPoint(panel->width() / 2, 4), QPoint(4, 4), QPoint(4, panel->height() - 5),
+              QPoint(panel->width() - 5, panel->height() / 2)}) {
             const QPoint at = panel->mapTo(&w, local);
             if (!w.rect().contains(at) || w.childAt(at) != panel)
                 continue;
