@@ -522,11 +522,13 @@ void OperatorSession::Apply(const OperatorInput& in) {
     // Whether anything under way could send when this input ends it.
     // A value box with the focus commits its text when it loses it, whether
     // or not it was edited.
-    const bool pending =
-        heldMouse_ || heldKey_ || typing_ || qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    // So may what an input before left on its way when it never got quiet.
+    const bool pending = heldMouse_ || heldKey_ || typing_ || !wasQuiet_ ||
+                         qobject_cast<QLineEdit*>(QApplication::focusWidget());
     Perform(in);
     Activate();
     WaitQuiet(in.kind == InputKind::Silence ? 30000 : 8000);
+    wasQuiet_ = Quiet();
     static const std::set<InputKind> neutral = {
         InputKind::Page,     InputKind::Move,  InputKind::Focus, InputKind::Deactivate,
         InputKind::Language, InputKind::About, InputKind::Late,  InputKind::ShortLevels};

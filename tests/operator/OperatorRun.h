@@ -124,6 +124,7 @@ private:
     int heldKey_ = 0;
     QPointer<QWidget> keyWidget_;
     bool typing_ = false; // digits typed and not committed
+    bool wasQuiet_ = true;
 
     // The choice the scripted windows make for the input under way.
     int choice_ = 0, choice2_ = 0;

@@ -22,7 +22,7 @@ namespace {
 std::vector<unsigned> Seeds() {
     const QString env = qEnvironmentVariable("KQS_OPERATOR_SEEDS");
     if (env.isEmpty())
-        return {24757, 64352, 88109};
+        return {24757, 64352, 80190, 88109};
     std::vector<unsigned> out;
     if (env.contains(',')) {
         for (const QString& s : env.split(',', Qt::SkipEmptyParts))
