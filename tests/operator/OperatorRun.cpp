@@ -295,7 +295,7 @@ std::vector<int> OperatorSession::Usable(const std::function<bool(QWidget*)>& pr
     return out;
 }
 
-bool OperatorSession::IsHoldSlider(QWidget* w) const {
+bool OperatorSession::IsHoldSlider(const QWidget* w) const {
     if (!w)
         return false;
     const QString n = w->objectName();
@@ -383,7 +383,7 @@ OperatorInput OperatorSession::Next(std::mt19937& rng) {
                 // A second delay-type slider under a held one.
                 const QWidget* held =
                     heldMouse_ ? heldMouse_.data() : (heldKey_ ? keyWidget_.data() : nullptr);
-                return switches_.wheelDuringHold || !IsHoldSlider(const_cast<QWidget*>(held)) ||
+                return switches_.wheelDuringHold || !IsHoldSlider(held) ||
                        !IsHoldSlider(w) || w == held;
             });
             if (c.empty())

@@ -102,7 +102,7 @@ private:
     bool Usable(int index) const;
     std::vector<int> Usable(const std::function<bool(QWidget*)>& pred) const;
     QWidget* At(int index) const;
-    bool IsHoldSlider(QWidget* w) const;
+    bool IsHoldSlider(const QWidget* w) const;
     void Perform(const OperatorInput& input);
     void CheckUncaused(const OperatorInput& input, std::size_t from, std::vector<std::string>& out) const;
     void CheckSent(std::vector<std::string>& out) const;
