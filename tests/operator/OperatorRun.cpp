@@ -383,8 +383,7 @@ OperatorInput OperatorSession::Next(std::mt19937& rng) {
                 // A second delay-type slider under a held one.
                 const QWidget* held =
                     heldMouse_ ? heldMouse_.data() : (heldKey_ ? keyWidget_.data() : nullptr);
-                return switches_.wheelDuringHold || !IsHoldSlider(held) ||
-                       !IsHoldSlider(w) || w == held;
+                return switches_.wheelDuringHold || !IsHoldSlider(held) || !IsHoldSlider(w) || w == held;
             });
             if (c.empty())
                 continue;
@@ -922,11 +921,13 @@ void OperatorSession::CheckShown(std::vector<std::string>& out) {
         TMyPEQGain* table = eqnames::Table(*fmMain, c);
         if (table && !fmMain->FEqNoBand[std::size_t(c)])
             chosen[std::size_t(c)] = table->GetNowIndex();
-        if (chosen[std::size_t(c)] < 0 || !eqnames::BandButton(*fmMain, c, chosen[std::size_t(c)]))
+        // In the Auto hi mode the outputs keep what they last showed.
+        const bool stale = c >= 3 && c <= 6 && std::as_const(*fmMain->UnitControl).Image().HiMode() == 0;
+        if (stale || chosen[std::size_t(c)] < 0 || !eqnames::BandButton(*fmMain, c, chosen[std::size_t(c)]))
             for (QWidget* w : all) {
                 const QString n = w->objectName();
-                if (n.endsWith(EqChannelSuffix(c)) &&
-                    (n.startsWith("isEq") || n.startsWith("cvdEq") || n.startsWith("rzbEq")))
+                if (n.endsWith(EqChannelSuffix(c)) && (n.startsWith("isEq") || n.startsWith("cvdEq") ||
+                                                       n.startsWith("lbEq") || n.startsWith("rzbEq")))
                     readouts.insert(w);
             }
     }
