@@ -12,6 +12,7 @@
 #include "dialogs/TfmWorkingStatus.h"
 #include "dialogs/TfmWorkingStatusEnglish.h"
 #include "platform/Controls.h"
+#include "support/ShotChecks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,15 +43,18 @@ TEST_F(DialogsTest, ScreenshotsOfTheWindows) {
     for (QWidget* w : windows) {
         w->show();
         QApplication::processEvents();
-        ASSERT_TRUE(w->grab().save(dir + "/dialog-" + w->objectName() + ".png"))
-            << w->objectName().toStdString();
+        const QImage shot = w->grab().toImage();
+        EXPECT_TRUE(LooksDrawn(shot, *w)) << w->objectName().toStdString();
+        ASSERT_TRUE(shot.save(dir + "/dialog-" + w->objectName() + ".png")) << w->objectName().toStdString();
         w->hide();
     }
     SetLanguage("ChineseGB");
     for (QWidget* w : {static_cast<QWidget*>(fmComp), static_cast<QWidget*>(fmBbe)}) {
         w->show();
         QApplication::processEvents();
-        ASSERT_TRUE(w->grab().save(dir + "/dialog-" + w->objectName() + "-zh.png"));
+        const QImage shot = w->grab().toImage();
+        EXPECT_TRUE(LooksDrawn(shot, *w)) << w->objectName().toStdString();
+        ASSERT_TRUE(shot.save(dir + "/dialog-" + w->objectName() + "-zh.png"));
         w->hide();
     }
 }

@@ -1,4 +1,5 @@
 #include "MainFixture.h"
+#include "support/ShotChecks.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,7 @@ TEST_F(MainWindowTest, ScreenshotsOfThePages) {
     const QString dir = QCoreApplication::applicationDirPath();
     QPixmap shot = fmMain->grab();
     EXPECT_EQ(shot.size(), fmMain->size());
+    EXPECT_TRUE(PanelsLookDrawn(shot.toImage(), *fmMain));
     ASSERT_TRUE(shot.save(dir + "/mainwindow.png"));
 
     const char* const pages[][2] = {{"rzgFftInA", "rzgParamInA"},
@@ -29,6 +31,12 @@ TEST_F(MainWindowTest, ScreenshotsOfThePages) {
         fmMain->Find<QWidget>(p[0])->raise();
         fmMain->Find<QWidget>(p[1])->raise();
         QApplication::processEvents();
-        ASSERT_TRUE(fmMain->grab().save(dir + "/mainwindow-" + QString(p[1]).mid(8) + ".png"));
+        const QImage page = fmMain->grab().toImage();
+        EXPECT_TRUE(PanelsLookDrawn(page, *fmMain)) << p[1];
+        // The page's own graph panel is drawn where it sits.
+        auto* graph = fmMain->Find<QWidget>(p[0]);
+        const QPoint inside = graph->mapTo(fmMain, QPoint(graph->width() / 2, graph->height() / 2));
+        EXPECT_NE(page.pixelColor(inside).rgb(), Theme::Window.rgb()) << p[0];
+        ASSERT_TRUE(page.save(dir + "/mainwindow-" + QString(p[1]).mid(8) + ".png"));
     }
 }

@@ -42,6 +42,9 @@ SimBytes Ballad() {
     for (int ch = 0; ch < 3; ++ch)
         for (int band = 0; band < (ch < 2 ? 20 : 10); ++band)
             img[8 + 232 * ch + 6 * band] = static_cast<std::uint8_t>(30 + (band * 11 + ch * 5) % 180);
+    // And past the effect block: Out2 muted, the microphones' master volume.
+    img[1548] |= 0x10;
+    img[1556] = 77;
     return img;
 }
 
@@ -158,12 +161,22 @@ TEST_F(OperatorEndToEnd, ConnectRecallSwitchLanguageSaveLoadExit) {
     ASSERT_TRUE(WaitFor([&] { return !fmProcess->isVisible() && fmMain->Xfer.FileLoadMark == 0; }));
     EXPECT_TRUE(files.messages.isEmpty());
     const ByteSeq loaded = ModelImage();
-    // Every setting but the output mutes, which a load switches on.
-    EXPECT_EQ(ByteSeq(loaded.begin(), loaded.begin() + 1500),
-              ByteSeq(recalled.begin(), recalled.begin() + 1500));
+    // The whole image comes back: a saved file never holds the all-mute
+    // flag, and the load ends with all outputs unmuted.
+    ByteSeq want = recalled;
+    want[1548 - 1] &= 0xFE;
+    EXPECT_EQ(loaded, want);
+    for (std::size_t i = 0; i < loaded.size() && i < want.size(); ++i)
+        if (loaded[i] != want[i])
+            ADD_FAILURE() << "image byte " << i + 1 << ": " << int(loaded[i]) << ", saved " << int(want[i]);
     // A level reply already on its way when the load began may close the
     // progress window before the last of the file has reached the unit.
-    EXPECT_TRUE(WaitFor([&] { return unit.Image()[1144] == recalled[1143]; }));
+    EXPECT_TRUE(WaitFor([&] { return Part(unit.Image()) == loaded; }));
+    const ByteSeq held = Part(unit.Image());
+    for (std::size_t i = 0; i < loaded.size(); ++i)
+        if (held[i] != loaded[i])
+            ADD_FAILURE() << "the unit's image byte " << i + 1 << ": " << int(held[i]) << ", the model's "
+                          << int(loaded[i]);
     EXPECT_EQ(fmMain->Find<LSlider>("isEchoPreDelay")->Position(), fmMain->UnitControl->GetEchoPreDelay());
 
     // Exit, confirmed: the link closes and the program ends.

@@ -1,14 +1,17 @@
 #include "MenuFixture.h"
 #include "dialogs/TfmInformation.h"
+#include "dialogs/TfmMemo.h"
 #include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmProcess.h"
 #include "dialogs/TfmStoreName.h"
 #include "main/MainWindows.h"
+#include "support/ShotChecks.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace {
@@ -45,6 +48,7 @@ TEST_F(MenuTest, ScreenshotsOfEveryPageInBothLanguages) {
                 QApplication::processEvents();
                 const QImage shot = fmMain->grab().toImage();
                 ASSERT_FALSE(shot.isNull());
+                EXPECT_TRUE(PanelsLookDrawn(shot, *fmMain)) << page << " " << sizeNames[s];
                 // The graph area is drawn, not left blank.
                 const QColor centre = shot.pixelColor(shot.width() / 2, shot.height() / 4);
                 EXPECT_NE(centre, QColor(Qt::white)) << page;
@@ -79,6 +83,9 @@ TEST_F(MenuTest, ScreenshotsOfEveryWindowInBothLanguages) {
                                           TfmInformation::Sign::Error);
             if (w == fmProcess)
                 fmProcess->SetStatusText(fmMain->GetSidText("SID_UPLOAD_PARAMETER"));
+            // The traffic window with a line in it, as after a frame.
+            if (w == fmMemo)
+                fmMemo->Memo1->setPlainText("TX 10 02 00 01 01 12 10 03 13");
             const bool fixed = w->minimumSize() == w->maximumSize();
             const QSize first = w->size();
             std::vector<std::pair<QSize, const char*>> sizes = {{first, "open"}};
@@ -93,7 +100,14 @@ TEST_F(MenuTest, ScreenshotsOfEveryWindowInBothLanguages) {
                 QApplication::processEvents();
                 const QString file =
                     ShotPath(QString("window-%1-%2-%3").arg(LanguageTag(language), name, tag));
-                EXPECT_TRUE(w->grab().save(file)) << file.toStdString();
+                const QImage shot = w->grab().toImage();
+                // Resized, a window shows the bare window colour around its panels.
+                if (std::string(tag) == "open")
+                    EXPECT_TRUE(PanelsLookDrawn(shot, *w, 4)) << file.toStdString();
+                else
+                    EXPECT_TRUE(LooksDrawn(shot, size, QPoint(2, 2), shot.pixelColor(2, 2), 0, 4))
+                        << file.toStdString();
+                EXPECT_TRUE(shot.save(file)) << file.toStdString();
             }
             w->resize(first);
             if (w == fmNetwork)
@@ -109,7 +123,9 @@ TEST_F(MenuTest, ScreenshotsOfEveryWindowInBothLanguages) {
         fmInformation->SetMessage(fmMain->GetSidText(sid), sign);
         fmInformation->show();
         QApplication::processEvents();
-        EXPECT_TRUE(fmInformation->grab().save(ShotPath(QString("window-en-fmInformation-") + sid)));
+        const QImage shot = fmInformation->grab().toImage();
+        EXPECT_TRUE(LooksDrawn(shot, *fmInformation)) << sid;
+        EXPECT_TRUE(shot.save(ShotPath(QString("window-en-fmInformation-") + sid)));
         fmInformation->hide();
     }
 }
