@@ -11,6 +11,8 @@
 #include "dialogs/TfmStorePreset.h"
 #include "eq/CutCurve.h"
 #include "link/LNetProc.h"
+#include "session/UnitLinkOf.h"
+#include "support/TestApp.h"
 #include "main/MainEq.h"
 #include "main/MainWindows.h"
 #include "main/TfmMain.h"
@@ -47,8 +49,8 @@ std::string Hex(const SimBytes& b) {
     return s.str();
 }
 
-bool Env(const char* name) {
-    return qEnvironmentVariableIntValue(name) != 0;
+bool Env(const char* name, bool otherwise) {
+    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) != 0 : otherwise;
 }
 
 const char* const PageButtons[] = {"rzbMenuInA",  "rzbMenuInB",  "rzbMenuInC",  "rzbMenuOut1", "rzbMenuOut2",
@@ -106,18 +108,18 @@ void WheelOn(QWidget* w, int steps, bool buttonHeld) {
 
 KnownFaultSwitches KnownFaultSwitches::FromEnvironment() {
     KnownFaultSwitches s;
-    s.shortBlocks = Env("KQS_OPERATOR_SHORT_BLOCKS");
-    s.keyWithoutRelease = Env("KQS_OPERATOR_KEY_WITHOUT_RELEASE");
-    s.wheelDuringHold = Env("KQS_OPERATOR_WHEEL_DURING_HOLD");
-    s.bothCutsOneTick = Env("KQS_OPERATOR_BOTH_CUTS_ONE_TICK");
-    s.quickRelink = Env("KQS_OPERATOR_QUICK_RELINK");
+    s.shortBlocks = Env("KQS_OPERATOR_SHORT_BLOCKS", s.shortBlocks);
+    s.keyWithoutRelease = Env("KQS_OPERATOR_KEY_WITHOUT_RELEASE", s.keyWithoutRelease);
+    s.wheelDuringHold = Env("KQS_OPERATOR_WHEEL_DURING_HOLD", s.wheelDuringHold);
+    s.bothCutsOneTick = Env("KQS_OPERATOR_BOTH_CUTS_ONE_TICK", s.bothCutsOneTick);
+    s.quickRelink = Env("KQS_OPERATOR_QUICK_RELINK", s.quickRelink);
     if (qEnvironmentVariableIsSet("KQS_OPERATOR_SILENCES"))
         s.maxSilences = qEnvironmentVariableIntValue("KQS_OPERATOR_SILENCES");
     return s;
 }
 
 OperatorSession::OperatorSession(KnownFaultSwitches switches) : switches_(switches) {
-    MainWindowTestApp("test_operator");
+    TestApp(TestAppKind::Program, "test_operator");
     unit_ = std::make_unique<SimUnit>();
     for (int slot = 0; slot < 3; ++slot)
         unit_->StoreSlot(slot, VariedImage(100 + slot), "Song " + std::to_string(slot + 1) + " ");
@@ -143,7 +145,7 @@ OperatorSession::OperatorSession(KnownFaultSwitches switches) : switches_(switch
     CreateWindows();
     fmMain->Terminate = [] {};
     fmMain->Find<QTimer>("tmStartConnect")->stop();
-    fmMain->SetHidController(std::make_unique<LHidController>(std::make_shared<MemoryHidBackend>()));
+    fmMain->Session().SetHidController(std::make_unique<LHidController>(std::make_shared<MemoryHidBackend>()));
     fmNetwork->Host.ListPorts = [] { return std::vector<SerialPortEntry>{}; };
     fmMain->SetTransferFilePresenter(files_.get());
     Script();
@@ -208,14 +210,14 @@ void OperatorSession::Script() {
             silent_ = false;
             lost_.back().second = unit_->Received().size();
         }
-        fmMain->Conn.UnitIp = 0x7F000001;
-        fmMain->NetAddress = "127.0.0.1";
-        fmMain->NetPort = server_->Port();
-        fmMain->Conn.AutoIp = false;
+        fmMain->Session().Conn().UnitIp = 0x7F000001;
+        fmMain->Session().NetAddress = "127.0.0.1";
+        fmMain->Session().NetPort = server_->Port();
+        fmMain->Session().Conn().AutoIp = false;
         if (!WaitFor([] { return fmNetwork->btnOK->isEnabled(); }, 15000))
             return;
         fmNetwork->btnOK->Click();
-        WaitFor([] { return fmMain->Conn.Linked && !fmNetwork->isVisible(); }, 20000);
+        WaitFor([] { return fmMain->Session().Conn().Linked && !fmNetwork->isVisible(); }, 20000);
         lastSearch_ = QDateTime::currentMSecsSinceEpoch();
     });
     presenter_.Always("fmStorePreset", [this](QWidget*) {
@@ -248,8 +250,8 @@ void OperatorSession::Script() {
 }
 
 bool OperatorSession::Filled() const {
-    return fmMain->Conn.Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
-           !fmProcess->isVisible() && !fmNetwork->isVisible() && fmMain->Xfer.TransferState == 0;
+    return fmMain->Session().Conn().Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
+           !fmProcess->isVisible() && !fmNetwork->isVisible() && fmMain->Transfers().State() == 0;
 }
 
 bool OperatorSession::Quiet() const {
@@ -258,8 +260,8 @@ bool OperatorSession::Quiet() const {
             return false;
     if (!Filled())
         return false;
-    if (const LNetProc* n = fmMain->NetProc)
-        return !n->Busy() && n->QueuedFrames().empty();
+    if (auto* n = dynamic_cast<UnitLinkOf<LNetProc>*>(fmMain->Session().Link()))
+        return !n->Link().Busy() && n->QueuedFrames().empty();
     return true;
 }
 
@@ -779,8 +781,8 @@ std::vector<std::string> OperatorSession::Finish() {
     typing_ = false;
     WaitQuiet(10000);
     if (!Quiet())
-        out.push_back("never quiet: linked " + std::to_string(fmMain->Conn.Linked) + ", transfer " +
-                      std::to_string(fmMain->Xfer.TransferState));
+        out.push_back("never quiet: linked " + std::to_string(fmMain->Session().Conn().Linked) + ", transfer " +
+                      std::to_string(fmMain->Transfers().State()));
     out.insert(out.end(), uncaused_.begin(), uncaused_.end());
 
     // The quiet period: only the keep-alive and the level polling.

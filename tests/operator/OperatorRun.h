@@ -22,16 +22,18 @@ struct FileChoices;
 
 // Inputs a random run can make that meet faults still open; off unless asked for.
 struct KnownFaultSwitches {
+    // Inputs that once met faults, all in the mix; each can be left out
+    // (KQS_OPERATOR_SHORT_BLOCKS=0 and so on) to tell a new fault from them.
     // Block replies with fewer data bytes than a block holds.
-    bool shortBlocks = false;
+    bool shortBlocks = true;
     // Return or Space pressed with no release coming.
-    bool keyWithoutRelease = false;
+    bool keyWithoutRelease = true;
     // Wheel on one delay-type slider while another is held.
-    bool wheelDuringHold = false;
+    bool wheelDuringHold = true;
     // Both cut filters of one channel changed before one redraw tick.
-    bool bothCutsOneTick = false;
+    bool bothCutsOneTick = true;
     // A broken link soon (under 7 s) after the last search.
-    bool quickRelink = false;
+    bool quickRelink = true;
     // Broken links per run (KQS_OPERATOR_SILENCES).
     int maxSilences = 1;
 

@@ -6,7 +6,7 @@
 //
 // KQS_OPERATOR_SEEDS (a count, or a comma list of seeds) and
 // KQS_OPERATOR_STEPS make a longer run; the KQS_OPERATOR_* switches of
-// KnownFaultSwitches let inputs in that meet faults not yet mended.
+// KnownFaultSwitches leave out inputs that once met faults.
 #include "OperatorRun.h"
 
 #include <QString>
