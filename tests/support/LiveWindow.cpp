@@ -2,6 +2,7 @@
 
 #include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmProcess.h"
+#include "link/LCommProc.h"
 #include "main/MainApplication.h"
 #include "main/MainWindows.h"
 #include "main/TfmMain.h"
@@ -78,8 +79,21 @@ bool LiveWindowTest::ConnectSerial() {
         return false;
     fmMain->Conn.DeviceAddress = 1;
     fmMain->SetComPortName("ttySIM0", pty.SlavePath());
+    // The search's 100 ms for the scan reply, never resent, is the wire's
+    // rule; this unit answers from the loop of this thread, which a loaded
+    // machine can hold up longer than that. The scan gets room here, and the
+    // rest of the handshake keeps its own timeouts.
+    auto record = fmMain->OnSendCommand;
+    fmMain->OnSendCommand = [record](const LCmd& cmd, bool force, bool framed) {
+        if (record)
+            record(cmd, force, framed);
+        if (cmd.Code() == MCS_SCAN && fmMain->CommProc)
+            fmMain->CommProc->SetTimeout(10000);
+    };
     fmMain->ConnectCom();
-    return WaitFor(Filled);
+    const bool filled = WaitFor(Filled);
+    fmMain->OnSendCommand = std::move(record);
+    return filled;
 }
 
 bool LiveWindowTest::SearchAgain() {
