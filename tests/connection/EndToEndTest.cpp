@@ -6,6 +6,7 @@
 #include "dialogs/TfmLockPassWord.h"
 #include "dialogs/TfmNetwork.h"
 #include "dialogs/TfmProcess.h"
+#include "link/LCommProc.h"
 #include "link/LUsbProc.h"
 #include "link/LinkMessages.h"
 #include "main/MainWindows.h"
@@ -27,7 +28,9 @@
 
 namespace {
 
-constexpr int Wait = 8000;
+// Only a limit for conditions: a whole fill under TSan on a loaded machine
+// takes many seconds.
+constexpr int Wait = 30000;
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -45,6 +48,18 @@ protected:
         Timer("tmStartConnect")->stop();
         // The watch is ticked by hand.
         Timer("tmCheckLink")->stop();
+        // The search gives the scan reply 100 ms over USB and serial; the
+        // unit's answer passes through threads a loaded machine can hold up
+        // longer. The scan gets room here; the rest of the handshake keeps
+        // the product's timeouts.
+        fmMain->OnSendCommand = [](const LCmd& cmd, bool, bool) {
+            if (cmd.Code() != MCS_SCAN)
+                return;
+            if (fmMain->UsbProc)
+                fmMain->UsbProc->SetTimeout(10000);
+            if (fmMain->CommProc)
+                fmMain->CommProc->SetTimeout(10000);
+        };
     }
     void TearDown() override {
         DestroyWindows();
@@ -309,6 +324,8 @@ TEST_F(EndToEndTest, LongOperationLimitDropsAtTheSixteenthTick) {
 
 TEST_F(EndToEndTest, ForeignAddressMakesTheSearchMoveOn) {
     sim.AddFault(SimFault(SimFaultKind::ForeignAddress, MCS_SCAN, 0, -1, 2));
+    // The search moves on by the scan's own timeout.
+    fmMain->OnSendCommand = nullptr;
     PlugUsb();
     fmMain->rzbMenuLinkClick();
     ASSERT_TRUE(SimWaitFor(

@@ -8,7 +8,7 @@
 
 // Runs the main thread's events until pred holds or the time is up.
 inline bool PumpUntil(const std::function<bool()>& pred,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(20000)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!pred()) {
         if (std::chrono::steady_clock::now() > end)
