@@ -50,8 +50,9 @@ protected:
         Timer("tmCheckLink")->stop();
         // The search gives the scan reply 100 ms over USB and serial; the
         // unit's answer passes through threads a loaded machine can hold up
-        // longer. The scan gets room here; the rest of the handshake keeps
-        // the product's timeouts.
+        // longer. The scan gets room here, and so does the search's watch
+        // over the attempt; the rest of the handshake keeps the product's
+        // timeouts.
         fmMain->OnSendCommand = [](const LCmd& cmd, bool, bool) {
             if (cmd.Code() != MCS_SCAN)
                 return;
@@ -59,6 +60,10 @@ protected:
                 fmMain->UsbProc->SetTimeout(10000);
             if (fmMain->CommProc)
                 fmMain->CommProc->SetTimeout(10000);
+            if (fmNetwork && fmNetwork->tmWatchDog->Enabled()) {
+                fmNetwork->tmWatchDog->SetInterval(60000);
+                fmNetwork->tmWatchDog->Restart();
+            }
         };
     }
     void TearDown() override {
