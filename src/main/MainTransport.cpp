@@ -276,9 +276,11 @@ void TfmMain::WriteNetFrame(const std::uint8_t* data, std::size_t count) {
         LastNetFrame = QByteArray(reinterpret_cast<const char*>(data),
                                   static_cast<qsizetype>(std::min(count, LastNetFrameSize)));
     }
-    ClientSocket->SendFromAnyThread(std::vector<std::uint8_t>(data, data + count));
+    // The line is posted before the bytes leave: the reply's line, made on
+    // the main thread, can then never come first.
     if (fmHidData && fmHidData->Showing())
         AddTrafficLine(TrafficLine("NET W ", {data, count}));
+    ClientSocket->SendFromAnyThread(std::vector<std::uint8_t>(data, data + count));
 }
 
 void TfmMain::ClientSocketConnecting() {
