@@ -749,9 +749,11 @@ void LUnitSession::WriteNetFrame(const std::uint8_t* data, std::size_t count) {
         FLastNetFrame = QByteArray(reinterpret_cast<const char*>(data),
                                    static_cast<qsizetype>(std::min(count, LastNetFrameSize)));
     }
-    FSocket->SendFromAnyThread(std::vector<std::uint8_t>(data, data + count));
+    // The line is posted before the bytes leave: the reply's line, made on
+    // the main thread, can then never come first.
     if (FTraffic.Showing())
         AddTrafficLine(TrafficLine("NET W ", {data, count}));
+    FSocket->SendFromAnyThread(std::vector<std::uint8_t>(data, data + count));
 }
 
 void LUnitSession::ClientSocketConnecting() {

@@ -28,7 +28,9 @@
 
 namespace {
 
-constexpr int Wait = 8000;
+// Only a limit for conditions: a whole fill under TSan on a loaded machine
+// takes many seconds.
+constexpr int Wait = 30000;
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -46,6 +48,22 @@ protected:
         Timer("tmStartConnect")->stop();
         // The watch is ticked by hand.
         Timer("tmCheckLink")->stop();
+        // The search gives the scan reply 100 ms over USB and serial; the
+        // unit's answer passes through threads a loaded machine can hold up
+        // longer. The scan gets room here, and so does the search's watch
+        // over the attempt; the rest of the handshake keeps the product's
+        // timeouts.
+        fmMain->Session().OnSendCommand = [](const LCmd& cmd, bool, bool) {
+            if (cmd.Code() != MCS_SCAN)
+                return;
+            const LinkKind kind = fmMain->Session().OpenLinkKind();
+            if (kind == LinkKind::Usb || kind == LinkKind::Serial)
+                fmMain->Session().SetLinkTimeout(10000);
+            if (fmNetwork && fmNetwork->tmWatchDog->Enabled()) {
+                fmNetwork->tmWatchDog->SetInterval(60000);
+                fmNetwork->tmWatchDog->Restart();
+            }
+        };
     }
     void TearDown() override {
         DestroyWindows();
@@ -310,6 +328,8 @@ TEST_F(EndToEndTest, LongOperationLimitDropsAtTheSixteenthTick) {
 
 TEST_F(EndToEndTest, ForeignAddressMakesTheSearchMoveOn) {
     sim.AddFault(SimFault(SimFaultKind::ForeignAddress, MCS_SCAN, 0, -1, 2));
+    // The search moves on by the scan's own timeout.
+    fmMain->Session().OnSendCommand = nullptr;
     PlugUsb();
     fmMain->rzbMenuLinkClick();
     ASSERT_TRUE(WaitFor(

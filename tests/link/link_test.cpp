@@ -181,7 +181,9 @@ TEST_F(LinkTest, WhatIsNoAnswerLeavesTheFrameWaiting) {
         WireRecorder wire;
         LUsbProc link(
             owner.Bridge, [&wire](const std::uint8_t* d, std::size_t n) { wire.Write(d, n); }, Clock);
-        link.SetTimeout(5);
+        // Room for the received frame to reach the worker before the frame
+        // on the wire is given up, also on a loaded machine.
+        link.SetTimeout(100);
         link.SetMaxRetries(2);
         ASSERT_TRUE(link.Open());
         link.PushFrame(c.request, true);

@@ -61,8 +61,21 @@ bool LiveWindowTest::ConnectSerial() {
         return false;
     fmMain->Session().Conn().DeviceAddress = 1;
     fmMain->SetComPortName("ttySIM0", pty.SlavePath());
+    // The search's 100 ms for the scan reply, never resent, is the wire's
+    // rule; this unit answers from the loop of this thread, which a loaded
+    // machine can hold up longer than that. The scan gets room here, and the
+    // rest of the handshake keeps its own timeouts.
+    auto record = fmMain->Session().OnSendCommand;
+    fmMain->Session().OnSendCommand = [record](const LCmd& cmd, bool force, bool framed) {
+        if (record)
+            record(cmd, force, framed);
+        if (cmd.Code() == MCS_SCAN && fmMain->Session().OpenLinkKind() == LinkKind::Serial)
+            fmMain->Session().SetLinkTimeout(10000);
+    };
     fmMain->ConnectCom();
-    return WaitFor(Filled);
+    const bool filled = WaitFor(Filled);
+    fmMain->Session().OnSendCommand = std::move(record);
+    return filled;
 }
 
 bool LiveWindowTest::SearchAgain() {

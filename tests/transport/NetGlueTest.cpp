@@ -18,6 +18,10 @@ protected:
         net = std::make_unique<LNetProc>(
             fmMain->Session().Bridge(), [](const std::uint8_t* p, std::size_t n) { fmMain->Session().WriteNetFrame(p, n); }, 1);
         ASSERT_TRUE(net->Open());
+        // The peer answers from this thread's loop, which a loaded machine can
+        // hold up past the reply timeout: a resend then doubles what the peer
+        // reads. No test here waits for that timeout.
+        net->SetTimeout(60000);
         fmMain->Session().LendLink(*net);
         fmHidData->show();
     }

@@ -14,6 +14,7 @@
 #include "protocol/LCmd.h"
 
 #include <QListWidget>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,11 @@ protected:
         SetPresenter(&presenter);
         CreateWindows();
         fmMain->Terminate = [] {};
+        // The start-up connection and the link watch would join in after a
+        // second or two, which a slow run reaches: only what a test does runs.
+        for (const char* name : {"tmStartConnect", "tmCheckLink"})
+            if (auto* t = fmMain->Find<QTimer>(name))
+                t->stop();
         fmMain->Session().OnLinkFrame = [this](const LinkMessage& m) { frames.push_back(m.Data); };
         fmMain->Session().OnLinkError = [this](const LinkMessage& m) { errors.push_back(m.WParam); };
     }

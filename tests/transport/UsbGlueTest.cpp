@@ -98,6 +98,8 @@ TEST_F(UsbGlueTest, ARemovedUnitIsReleasedAndItsLinkGoesDown) {
     EXPECT_FALSE(fmMain->Session().CurrentHidDevice());
     EXPECT_FALSE(unit->IsOpen());
     EXPECT_TRUE(broken->isActive());
+    // Its dialog, 300 ms on, would come within a slow run's wait below.
+    broken->stop();
     // The link's writes now go nowhere and nothing breaks.
     fmMain->SendCommand(LCmd(1, 18), true, true);
     PumpFor(30ms);
