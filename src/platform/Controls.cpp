@@ -1,5 +1,6 @@
 #include "platform/Controls.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -844,6 +845,18 @@ LComboBox::LComboBox(QWidget* parent) : QComboBox(parent) {
         if (OnChange)
             OnChange(this);
     });
+}
+
+void LComboBox::showPopup() {
+    // The list's frame takes the list's colour, as it did under the
+    // application's rules.
+    QWidget* frame = view()->parentWidget();
+    if (frame && frame->palette().color(QPalette::Window) != Theme::Panel) {
+        QPalette pal = frame->palette();
+        pal.setColor(QPalette::Window, Theme::Panel);
+        frame->setPalette(pal);
+    }
+    QComboBox::showPopup();
 }
 
 void LComboBox::SetItemIndex(int i) {
