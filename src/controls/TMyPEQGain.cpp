@@ -4,6 +4,7 @@
 #include "controls/PeqUpDown.h"
 #include "protocol/Constants.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -200,6 +201,7 @@ void TMyPEQGain::BuildRow(int r) {
             return ud;
         };
         row.number = new QLabel(QString::number(r + 1), this);
+        row.number->setPalette(QApplication::palette(row.number));
         row.number->setFont(numberFont);
         row.number->setAlignment(Qt::AlignCenter);
         row.number->setAttribute(Qt::WA_TranslucentBackground);
@@ -220,6 +222,11 @@ void TMyPEQGain::BuildRow(int r) {
         row.bypass->setObjectName(QString("btBypass%1").arg(r));
         row.bypass->setProperty("Tag", r);
         connect(row.bypass, &QPushButton::clicked, this, [this, r] { ByPassClick(r); });
+        // The cells draw their frames and default texts in the application's
+        // colours, not the table's: what they set themselves comes on top.
+        for (QWidget* w : std::initializer_list<QWidget*>{row.freq, row.udFreq, row.q, row.udQ, row.gain,
+                                                          row.udGain, row.type, row.bypass})
+            w->setPalette(QApplication::palette(w));
 
         row.freq->setText(PeqFreqText(row.freqPos));
         row.q->setText(PeqQText(row.qPos));

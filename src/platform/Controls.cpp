@@ -1,14 +1,20 @@
 #include "platform/Controls.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <algorithm>
 #include <cmath>
 
@@ -42,8 +48,121 @@ QString TextToCaption(const QString& text) {
     return out.replace(u'&', QStringLiteral("&&"));
 }
 
+namespace {
+
+const QColor ValueBoxFill{0x0b, 0x0f, 0x14};
+const QColor ValueBoxReadOnlyFill{0x0e, 0x13, 0x19};
+
+// Each of these widgets carries its own rules: an application-wide sheet
+// would send every widget of the program through the style-sheet style.
+const char* const MenuRules = "QMenuBar { background: #1c2129; color: #d8dfe8; }"
+                              "QMenuBar::item:selected { background: #2f3a48; }"
+                              "QMenu { background: #1c2129; color: #d8dfe8; border: 1px solid #333c4a; }"
+                              "QMenu::item:selected { background: #2f3a48; }";
+// Fusion's bars take the panel colours and all but vanish on them.
+const char* const ScrollBarRules = "QScrollBar:vertical { background: #14171c; width: 12px; margin: 0; }"
+                                   "QScrollBar:horizontal { background: #14171c; height: 12px; margin: 0; }"
+                                   "QScrollBar::handle { background: #56647a; border-radius: 4px; margin: 2px; }"
+                                   "QScrollBar::handle:hover { background: #6e7f99; }"
+                                   "QScrollBar::handle:vertical { min-height: 28px; }"
+                                   "QScrollBar::handle:horizontal { min-width: 28px; }"
+                                   "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                                   "QScrollBar::add-page, QScrollBar::sub-page { background: none; }";
+const char* const ComboRules = "LComboBox { background: #242a34; color: #d8dfe8; border: 1px solid #3a4555;"
+                               " border-radius: 3px; padding: 0 4px; }"
+                               "LComboBox QAbstractItemView { background: #1c2129; color: #d8dfe8;"
+                               " selection-background-color: #2fb8e8; }";
+
+// A 1 px border with 3 px corners, laid out the way the style-sheet style lays
+// out its rounded boxes (the fill reaches the right and bottom border's outer
+// half, the corners are two eighth arcs each), so a value box looks as it
+// always has.
+void PaintRoundedBox(QPainter* p, const QRect& rc, const QColor& fill, const QColor& edge) {
+    const qreal x = rc.x(), y = rc.y(), w = rc.width(), h = rc.height();
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    QPainterPath inside;
+    inside.moveTo(x + 3, y + 0.5);
+    inside.lineTo(x + w - 3, y + 0.5);
+    inside.arcTo(QRectF(x + w - 5.5, y + 0.5, 5, 5), 90, -90);
+    inside.lineTo(x + w - 0.5, y + h - 3);
+    inside.arcTo(QRectF(x + w - 5.5, y + h - 5.5, 5, 5), 0, -90);
+    inside.lineTo(x + 3, y + h - 0.5);
+    inside.arcTo(QRectF(x + 0.5, y + h - 5.5, 5, 5), 270, -90);
+    inside.lineTo(x + 0.5, y + 3);
+    inside.arcTo(QRectF(x + 0.5, y + 0.5, 5, 5), 180, -90);
+    inside.closeSubpath();
+    p->fillPath(inside, fill);
+
+    p->setPen(Qt::NoPen);
+    p->setBrush(edge);
+    p->drawRect(QRectF(x + 3, y + h - 1, w - 6, 1));
+    p->drawRect(QRectF(x + w - 1, y + 3, 1, h - 6));
+    p->drawRect(QRectF(x, y + 3, 1, h - 6));
+    p->drawRect(QRectF(x + 3, y, w - 6, 1));
+    p->setPen(QPen(edge, 1, Qt::SolidLine, Qt::SquareCap));
+    p->setBrush(Qt::NoBrush);
+    const QRectF tl(x + 0.5, y + 0.5, 5, 5), tr(x + w - 5.5, y + 0.5, 5, 5);
+    const QRectF bl(x + 0.5, y + h - 5.5, 5, 5), br(x + w - 5.5, y + h - 5.5, 5, 5);
+    const struct {
+        const QRectF& box;
+        int from, span; // degrees
+    } arcs[] = {{bl, -90, -45}, {br, -90, 45}, {tr, 45, -45}, {br, 315, 45},
+                {tl, 135, 45},  {bl, 180, 45}, {tl, 135, -45}, {tr, 45, 45}};
+    for (const auto& a : arcs)
+        p->drawArc(a.box, a.from * 16, a.span * 16);
+    p->restore();
+}
+
+// Fusion with the value boxes' own frame; the few standard widgets that need
+// style rules get them on themselves as they are polished.
+class DarkStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                       const QWidget* w) const override {
+        if (pe == PE_PanelLineEdit) {
+            if (const auto* box = qobject_cast<const LValueBox*>(w)) {
+                PaintRoundedBox(p, opt->rect, box->isReadOnly() ? ValueBoxReadOnlyFill : ValueBoxFill,
+                                Theme::Border);
+                return;
+            }
+        }
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+    }
+
+    QRect subElementRect(SubElement se, const QStyleOption* opt, const QWidget* w) const override {
+        // Border and a 3 px padding either side.
+        if (se == SE_LineEditContents && qobject_cast<const LValueBox*>(w))
+            return opt->rect.adjusted(4, 1, -4, -1);
+        return QProxyStyle::subElementRect(se, opt, w);
+    }
+
+    QSize sizeFromContents(ContentsType ct, const QStyleOption* opt, const QSize& size,
+                           const QWidget* w) const override {
+        if (ct == CT_LineEdit && qobject_cast<const LValueBox*>(w))
+            return size + QSize(8, 2);
+        return QProxyStyle::sizeFromContents(ct, opt, size, w);
+    }
+
+    void polish(QWidget* w) override {
+        QProxyStyle::polish(w);
+        // Setting the rules polishes the widget again, through here.
+        if (!w->styleSheet().isEmpty())
+            return;
+        if (qobject_cast<QScrollBar*>(w))
+            w->setStyleSheet(ScrollBarRules);
+        else if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w))
+            w->setStyleSheet(MenuRules);
+    }
+    using QProxyStyle::polish;
+};
+
+} // namespace
+
 void ApplyDarkTheme(QApplication& app) {
-    app.setStyle(QStyleFactory::create("Fusion"));
+    app.setStyle(new DarkStyle(QStyleFactory::create("Fusion")));
     QPalette p;
     p.setColor(QPalette::Window, Theme::Window);
     p.setColor(QPalette::WindowText, Theme::Text);
@@ -60,29 +179,6 @@ void ApplyDarkTheme(QApplication& app) {
     p.setColor(QPalette::Disabled, QPalette::WindowText, Theme::TextDim);
     p.setColor(QPalette::Disabled, QPalette::ButtonText, Theme::TextDim);
     app.setPalette(p);
-    app.setStyleSheet(
-        // No text colour here: a value box's colour is its palette's, which code may change.
-        "LValueBox { background: #0b0f14; border: 1px solid #333c4a; border-radius: 3px;"
-        " padding: 0 3px; selection-background-color: #2fb8e8; }"
-        "LValueBox:read-only { background: #0e1319; }"
-        "LComboBox { background: #242a34; color: #d8dfe8; border: 1px solid #3a4555; border-radius: 3px;"
-        " padding: 0 4px; }"
-        "LComboBox QAbstractItemView { background: #1c2129; color: #d8dfe8; selection-background-color: "
-        "#2fb8e8; }"
-        "QMenuBar { background: #1c2129; color: #d8dfe8; }"
-        "QMenuBar::item:selected { background: #2f3a48; }"
-        "QMenu { background: #1c2129; color: #d8dfe8; border: 1px solid #333c4a; }"
-        "QMenu::item:selected { background: #2f3a48; }"
-        "QScrollArea { background: #14171c; border: none; }"
-        // Fusion's bars take the panel colours and all but vanish on them.
-        "QScrollBar:vertical { background: #14171c; width: 12px; margin: 0; }"
-        "QScrollBar:horizontal { background: #14171c; height: 12px; margin: 0; }"
-        "QScrollBar::handle { background: #56647a; border-radius: 4px; margin: 2px; }"
-        "QScrollBar::handle:hover { background: #6e7f99; }"
-        "QScrollBar::handle:vertical { min-height: 28px; }"
-        "QScrollBar::handle:horizontal { min-width: 28px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
 }
 
 // ---------------------------------------------------------------- base
@@ -744,10 +840,23 @@ void LPowerButton::paintEvent(QPaintEvent*) {
 
 LComboBox::LComboBox(QWidget* parent) : QComboBox(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    setStyleSheet(ComboRules);
     connect(this, &QComboBox::activated, this, [this](int) {
         if (OnChange)
             OnChange(this);
     });
+}
+
+void LComboBox::showPopup() {
+    // The list's frame takes the list's colour, as it did under the
+    // application's rules.
+    QWidget* frame = view()->parentWidget();
+    if (frame && frame->palette().color(QPalette::Window) != Theme::Panel) {
+        QPalette pal = frame->palette();
+        pal.setColor(QPalette::Window, Theme::Panel);
+        frame->setPalette(pal);
+    }
+    QComboBox::showPopup();
 }
 
 void LComboBox::SetItemIndex(int i) {

@@ -292,6 +292,8 @@ public:
     LNotifyEvent OnChange; // operator choices only
     LNotifyEvent OnEnter;
 
+    void showPopup() override;
+
 protected:
     void wheelEvent(QWheelEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
