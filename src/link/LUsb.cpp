@@ -3,6 +3,7 @@
 #include "link/LinkMessages.h"
 #include "platform/WindowBridge.h"
 #include <string>
+#include <utility>
 
 LUsb::LUsb(WindowBridge& owner, FrameWriter writer)
     : LinkWire(owner, DefaultReplyTimeout, DefaultMaxRetries, 3, false, TxEvent), Writer_(std::move(writer)) {
@@ -85,6 +86,13 @@ void LUsb::WriteNewFrame() {
     WriteFrame(Written_.data(), Written_.size());
 }
 
+void LUsb::WriteOnOwnerThread(const std::vector<std::uint8_t>& frame) {
+    TakeFrame(frame);
+    Rule_.OnWritten(static_cast<std::uint8_t>(WrittenByte(5)));
+    WriteFrame(Written_.data(), Written_.size());
+    WroteOnOwnerThread_ = true;
+}
+
 void LUsb::OnTimeout() {
     switch (Rule_.OnTimeout(MaxRetries())) {
     case LinkTimeoutRule::Action::None:
@@ -111,6 +119,8 @@ void LUsb::ThreadProc() {
         }
         if (*woken == RxEvent) {
             ProcessReceived();
+            if (std::exchange(WroteOnOwnerThread_, false))
+                deadline = ReplyDeadline();
             continue;
         }
         if (*woken == TxEvent) {

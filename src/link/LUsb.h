@@ -31,6 +31,9 @@ public:
     using Writer = FrameWriter;
     static constexpr std::uint32_t HeartbeatTimeout = 5000;
     static constexpr bool AcceptsEmptyFrames = false;
+    // Whether the main thread may write the next frame itself while the
+    // worker waits on the delivery of its predecessor's reply.
+    static constexpr bool WritesOnOwnerThread = false;
 
     static constexpr std::uint32_t DefaultReplyTimeout = 800;
     static constexpr std::uint32_t DefaultMaxRetries = 2;
@@ -59,6 +62,11 @@ protected:
     // Worker: the message a received frame goes out in.
     [[nodiscard]] std::uint32_t FrameMessage(const std::vector<std::uint8_t>& frame);
     void CloseHandles() override;
+    // Main thread, while the worker waits on a delivered reply (and so holds
+    // Lock and is in no other step): the frame becomes the frame on the wire
+    // and is written, as the worker's own write would. The worker's reply
+    // deadline starts again when the delivery returns.
+    void WriteOnOwnerThread(const std::vector<std::uint8_t>& frame);
 
 private:
     void ThreadProc() override;
@@ -72,4 +80,8 @@ private:
     // Never held while parsing.
     std::mutex RxMutex_;
     std::deque<std::uint8_t> RxQueue_;
+
+    // Set by WriteOnOwnerThread, taken by the worker once the delivery
+    // returned; the bridge's hand-back orders the two.
+    bool WroteOnOwnerThread_ = false;
 };

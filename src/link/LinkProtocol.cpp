@@ -125,15 +125,45 @@ template <class Base> void LinkProtocol<Base>::DeliverFrame(const std::vector<st
     }
     // Decided before the window sees it: the window's handler queues the next frame.
     const bool answer = RxMode_.load() == ReceiveMode::Raw || this->Answers(frame);
+    // Set on the main thread while this waits, read once the delivery returned.
+    bool wrote = false;
+    std::function<void()> after;
+    if constexpr (Base::WritesOnOwnerThread) {
+        if (answer)
+            after = [this, &wrote] { wrote = WriteNextOnOwnerThread(); };
+    }
     // False when the link is closing; the frame is then dropped.
     // Only within a run of exchanges does the worker watch the handling.
-    (void)this->Owner.Send({this->FrameMessage(frame), 0, rtt, this->Generation(), frame}, this->SpinWait());
+    (void)this->Owner.Send({this->FrameMessage(frame), 0, rtt, this->Generation(), frame}, this->SpinWait(),
+                           std::move(after));
     // A frame from another address, one the unit sends unasked, or a late
     // answer to a frame already answered leaves the frame on the wire waiting.
-    if (!answer)
+    if (!answer || wrote)
         return;
     this->MarkAnswered();
     SendNext();
+}
+
+template <class Base> bool LinkProtocol<Base>::WriteNextOnOwnerThread() {
+    if constexpr (Base::WritesOnOwnerThread) {
+        std::vector<std::uint8_t> next;
+        {
+            std::lock_guard lock(QueueMutex_);
+            // A frame handed over past the queue goes first, on the worker.
+            if (!Busy_ || this->TxWaiting())
+                return false;
+            auto popped = SendQueue_.PopFront();
+            if (!popped)
+                return false;
+            next = std::move(*popped);
+            SendStart_ = Counter_.Now();
+        }
+        this->MarkAnswered();
+        this->WriteOnOwnerThread(next);
+        return true;
+    } else {
+        return false;
+    }
 }
 
 template <class Base> void LinkProtocol<Base>::OnByte(std::uint8_t byte) {

@@ -77,6 +77,11 @@ protected:
     void OnHeartbeat();
     void DeliverFrame(const std::vector<std::uint8_t>& frame);
     void SendNext();
+    // Main thread, while the worker waits on the delivery of a reply that
+    // answers the frame on the wire: the next queued frame is written at
+    // once, unless a frame handed over still waits for the worker. Whether
+    // it was written; if not, the worker moves on as usual.
+    bool WriteNextOnOwnerThread();
 
 private:
     void Queue(const std::vector<std::uint8_t>& frame, bool force);

@@ -34,6 +34,11 @@ void LinkWire::TakeNewFrame() {
     TxWaiting_ = false;
 }
 
+void LinkWire::TakeFrame(const std::vector<std::uint8_t>& frame) {
+    BackToBack_ = Clock::now() - AnsweredAt_ < BackToBack;
+    Written_ = frame;
+}
+
 std::chrono::microseconds LinkWire::SpinWait() const {
     return BackToBack_ ? EventSet::SpinWait : std::chrono::microseconds(0);
 }

@@ -43,6 +43,9 @@ protected:
     [[nodiscard]] bool TxWaiting();
     // Worker: the handed frame becomes the frame on the wire.
     void TakeNewFrame();
+    // Worker's part, or the main thread's while the worker waits on a
+    // delivery: the frame becomes the frame on the wire, past the handover.
+    void TakeFrame(const std::vector<std::uint8_t>& frame);
     // Worker, after a frame was delivered: the frame on the wire is answered.
     void MarkAnswered() {
         Rule_.OnAnswered();

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QTcpSocket>
+#include <QThread>
 
 namespace {
 // How long closing may wait for the last bytes to leave.
@@ -92,6 +93,11 @@ void LClientSocket::SendFromAnyThread(std::vector<std::uint8_t> bytes) {
     {
         std::lock_guard lock(PendingMutex_);
         Pending_.push_back(std::move(bytes));
+    }
+    // On the socket's own thread they need not wait for the event loop.
+    if (QThread::currentThread() == thread()) {
+        FlushPending();
+        return;
     }
     QMetaObject::invokeMethod(
         this, [this] { FlushPending(); }, Qt::QueuedConnection);

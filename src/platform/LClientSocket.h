@@ -45,7 +45,7 @@ public:
     [[nodiscard]] QString RemoteAddress() const;
 
     // Any thread: the bytes go out on the main thread, after those handed
-    // over before them.
+    // over before them (at once when called there).
     void SendFromAnyThread(std::vector<std::uint8_t> bytes);
     // Main thread: writes what other threads handed over.
     void FlushPending();

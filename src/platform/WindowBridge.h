@@ -54,6 +54,9 @@ public:
     // spin before it sleeps. Called on the main thread it dispatches directly.
     [[nodiscard]] bool Send(LinkMessage message);
     [[nodiscard]] bool Send(LinkMessage message, std::chrono::microseconds spin);
+    // As Send; after runs on the main thread once the handler has returned,
+    // while the sender still waits and only if its generation is still live.
+    [[nodiscard]] bool Send(LinkMessage message, std::chrono::microseconds spin, std::function<void()> after);
 
     // Messages queued and not yet handled.
     [[nodiscard]] std::size_t PendingCount() const;
@@ -69,6 +72,7 @@ private:
         LinkMessage Message;
         std::shared_ptr<Ticket> Ticket_;
         bool Final = false;
+        std::function<void()> After;
     };
 
     void Enqueue(Entry entry);

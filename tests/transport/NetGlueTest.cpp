@@ -113,3 +113,40 @@ TEST_F(NetGlueTest, TheLastCommandBeforeTheCloseStillGoesOut) {
     ASSERT_EQ(server.Received.size(), 9u);
     EXPECT_EQ(server.Received[5], 17);
 }
+
+TEST_F(NetGlueTest, AFrameThatFollowsAReplyKeepsItsTimeoutAndResend) {
+    net->SetMaxRetries(1);
+    fmMain->Session().OnLinkFrame = [&](const LinkMessage& m) {
+        frames.push_back(m.Data);
+        // As the handshake's handlers do: the wait of the frame queued behind.
+        net->SetTimeout(150);
+    };
+    fmMain->SendCommand(LCmd(1, 18), true, true);
+    fmMain->SendCommand(LCmd(1, 18), true, true); // waits for the first one's reply
+    ASSERT_TRUE(WaitFor([&] { return server.Received.size() == 9; }));
+    server.Write(UnitReply(18));
+    // The second goes out at once, again when its reply is overdue, and is
+    // then reported lost.
+    ASSERT_TRUE(WaitFor([&] { return !errors.empty(); }, 5000ms));
+    EXPECT_EQ(errors[0], LINK_ERROR_NO_REPLY);
+    ASSERT_EQ(server.Received.size(), 27u);
+    EXPECT_EQ(Bytes(server.Received.begin() + 18, server.Received.end()), Heartbeat);
+    ASSERT_TRUE(WaitFor([&] { return MonitorLines().size() == 4; }));
+    EXPECT_EQ(MonitorLines()[1], "NET R 10 02 01 00 01 12 10 03 13 ");
+    EXPECT_EQ(MonitorLines()[2], MonitorLines()[0]);
+    EXPECT_EQ(MonitorLines()[3], MonitorLines()[0]);
+}
+
+TEST_F(NetGlueTest, AReplyWhoseHandlerClosesTheLinkWritesNothingMore) {
+    fmMain->Session().OnLinkFrame = [&](const LinkMessage& m) {
+        frames.push_back(m.Data);
+        CloseLinks();
+    };
+    fmMain->SendCommand(LCmd(1, 18), true, true);
+    fmMain->SendCommand(LCmd(1, 18), true, true);
+    ASSERT_TRUE(WaitFor([&] { return server.Received.size() == 9; }));
+    server.Write(UnitReply(18));
+    ASSERT_TRUE(WaitFor([&] { return frames.size() == 1; }));
+    PumpFor(50ms);
+    EXPECT_EQ(server.Received.size(), 9u);
+}
