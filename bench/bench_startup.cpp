@@ -3,6 +3,7 @@
 // resident memory once every window exists. Each run is a fresh process
 // (this program started again in its child role), walking the steps of the
 // editor's own entry.
+#include "BenchSupport.h"
 #include "main/LSingleInstance.h"
 #include "main/LSplash.h"
 #include "main/MainApplication.h"
@@ -18,22 +19,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <string>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* ChildFlag = "--startup-child";
-
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
 
 // The editor's entry up to its first frame and the secondary windows; prints
 // "frame" at the frame, then the main window's construction time in ms and
