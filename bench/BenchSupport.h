@@ -6,6 +6,8 @@
 #include "platform/ControlsPresenter.h"
 
 #include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -38,3 +40,24 @@ inline long ResidentKb() {
             return std::stol(line.substr(6));
     return -1;
 }
+
+// This bench started again in a child role, with a home, runtime and
+// temporary folder of its own (gone with it) and the unit on loopback unless
+// the caller named one. offscreen: the child runs offscreen even where the
+// bench itself has a display.
+struct BenchChild {
+    QTemporaryDir home, runtime, tmp;
+    QProcess process;
+
+    explicit BenchChild(bool offscreen) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (offscreen || !env.contains("QT_QPA_PLATFORM"))
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!env.contains("KQS_UNIT_ADDRESS"))
+            env.insert("KQS_UNIT_ADDRESS", "127.0.0.1:9");
+        env.insert("HOME", home.path());
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("TMPDIR", tmp.path());
+        process.setProcessEnvironment(env);
+    }
+};

@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -85,17 +84,8 @@ int Bare(int argc, char** argv, int w, int h) {
 }
 
 bool RunChild(const char* flag, int w, int h, long& first, long& second, long& third) {
-    QTemporaryDir home, runtime, tmp;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains("QT_QPA_PLATFORM"))
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-    if (!env.contains("KQS_UNIT_ADDRESS"))
-        env.insert("KQS_UNIT_ADDRESS", "127.0.0.1:9");
-    env.insert("HOME", home.path());
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
-    env.insert("TMPDIR", tmp.path());
-    child.setProcessEnvironment(env);
+    BenchChild run(false);
+    QProcess& child = run.process;
     child.start(QCoreApplication::applicationFilePath(), {flag, QString::number(w), QString::number(h)});
     if (!child.waitForFinished(60000))
         return false;

@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -54,16 +53,8 @@ int Child(int argc, char** argv) {
 void BM_StartupToFirstFrame(benchmark::State& state) {
     double construct = 0, rss = 0;
     for (auto _ : state) {
-        QTemporaryDir home, runtime, tmp;
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        if (!env.contains("KQS_UNIT_ADDRESS"))
-            env.insert("KQS_UNIT_ADDRESS", "127.0.0.1:9");
-        env.insert("HOME", home.path());
-        env.insert("XDG_RUNTIME_DIR", runtime.path());
-        env.insert("TMPDIR", tmp.path());
-        child.setProcessEnvironment(env);
+        BenchChild run(true);
+        QProcess& child = run.process;
         const auto t0 = Clock::now();
         child.start(QCoreApplication::applicationFilePath(), {ChildFlag});
         QByteArray out;
