@@ -3,23 +3,22 @@
 // the graph's frames, the moves that reached the handler and the CPU per
 // second of dragging, at the start-up size and at 2400x1400, and checks that
 // the last move's position reached the model and the unit.
+#include "BenchSupport.h"
 #include "controls/LMyFFTDraw.h"
-#include "dialogs/TfmProcess.h"
 #include "main/MainApplication.h"
 #include "main/MainWindows.h"
 #include "main/TfmMain.h"
 #include "platform/Controls.h"
 #include "platform/ControlsPresenter.h"
-#include "platform/LClientSocket.h"
 #include "protocol/LUnitControl.h"
-#include "support/SimTransports.h"
 #include "support/EventWait.h"
+#include "support/LiveWindow.h"
+#include "support/SimTransports.h"
 #include "support/SimUnit.h"
 #include "support/TestApp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -36,22 +35,6 @@ using Clock = std::chrono::steady_clock;
 
 void App() {
     TestApp(TestAppKind::Program, "bench_drag");
-}
-
-struct OpenPresenter : LPresenter {
-    int ShowModal(QWidget* w) override {
-        w->show();
-        return 0;
-    }
-    void Show(QWidget* w) override { w->show(); }
-};
-
-// Runs the event loop for ms, sleeping while nothing happens: the CPU it
-// takes is what the events cost.
-void RunFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 double ThreadCpu() {
@@ -110,24 +93,8 @@ void BM_MarkerDrag(benchmark::State& state) {
     if (state.range(0) > 0)
         fmMain->resize(int(state.range(0)), int(state.range(1)));
     fmMain->show();
-    fmMain->Session().Conn().UnitIp = 0x7F000001;
-    fmMain->Session().NetAddress = "127.0.0.1";
-    fmMain->Session().NetPort = host.Port();
-    fmMain->Session().Conn().AutoIp = false;
-    fmMain->Session().Conn().DeviceAddress = 1;
-    fmMain->ActivateNetLink();
-    if (!WaitFor([] { return fmMain->Session().Socket()->Connected(); }, 5000)) {
-        fail("socket did not connect");
-        return;
-    }
-    fmMain->ConnectNet();
-    if (!WaitFor(
-            [] {
-                return fmMain->Session().Conn().Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
-                       !fmProcess->isVisible();
-            },
-            20000)) {
-        fail("handshake did not finish");
+    if (!ConnectOverLoopback(host.Port())) {
+        fail("the link to the unit did not come up");
         return;
     }
     auto* page = fmMain->Find<LBmpButton>("rzbMenuOut1");

@@ -3,22 +3,21 @@
 // start-up size, 1600x1000 and 2400x1400; beside a bare Qt window of the same
 // size, and the pixels the graphs still hold. Each figure comes from a fresh
 // process (this program started again in a child role).
+#include "BenchSupport.h"
 #include "controls/LMyFFTDraw.h"
-#include "dialogs/TfmProcess.h"
 #include "main/MainApplication.h"
 #include "main/MainWindows.h"
 #include "main/TfmMain.h"
 #include "platform/Controls.h"
 #include "platform/ControlsPresenter.h"
-#include "platform/LClientSocket.h"
-#include "support/SimTransports.h"
 #include "support/EventWait.h"
+#include "support/LiveWindow.h"
+#include "support/SimTransports.h"
 #include "support/SimUnit.h"
 #include "support/TestApp.h"
 
 #include <QApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -26,8 +25,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <string>
 
 namespace {
 
@@ -35,26 +32,9 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* EditorFlag = "--memory-editor";
 constexpr const char* BareFlag = "--memory-bare";
 
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
-
 void Settle() {
     PumpFor(std::chrono::milliseconds(150));
 }
-
-struct OpenPresenter : LPresenter {
-    int ShowModal(QWidget* w) override {
-        w->show();
-        return 0;
-    }
-    void Show(QWidget* w) override { w->show(); }
-};
 
 // Prints the resident memory once filled and once every page was shown, in kB.
 int Editor(int argc, char** argv, int w, int h) {
@@ -72,21 +52,7 @@ int Editor(int argc, char** argv, int w, int h) {
     if (w > 0)
         fmMain->resize(w, h);
     fmMain->show();
-    fmMain->Session().Conn().UnitIp = 0x7F000001;
-    fmMain->Session().NetAddress = "127.0.0.1";
-    fmMain->Session().NetPort = host.Port();
-    fmMain->Session().Conn().AutoIp = false;
-    fmMain->Session().Conn().DeviceAddress = 1;
-    fmMain->ActivateNetLink();
-    if (!WaitFor([] { return fmMain->Session().Socket()->Connected(); }, 5000))
-        return 1;
-    fmMain->ConnectNet();
-    if (!WaitFor(
-            [] {
-                return fmMain->Session().Conn().Linked && fmMain->Find<QTimer>("tmInLevelDet")->isActive() &&
-                       !fmProcess->isVisible();
-            },
-            20000))
+    if (!ConnectOverLoopback(host.Port()))
         return 1;
     Settle();
     const long filled = ResidentKb();
@@ -118,17 +84,8 @@ int Bare(int argc, char** argv, int w, int h) {
 }
 
 bool RunChild(const char* flag, int w, int h, long& first, long& second, long& third) {
-    QTemporaryDir home, runtime, tmp;
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains("QT_QPA_PLATFORM"))
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-    if (!env.contains("KQS_UNIT_ADDRESS"))
-        env.insert("KQS_UNIT_ADDRESS", "127.0.0.1:9");
-    env.insert("HOME", home.path());
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
-    env.insert("TMPDIR", tmp.path());
-    child.setProcessEnvironment(env);
+    BenchChild run(false);
+    QProcess& child = run.process;
     child.start(QCoreApplication::applicationFilePath(), {flag, QString::number(w), QString::number(h)});
     if (!child.waitForFinished(60000))
         return false;

@@ -3,6 +3,7 @@
 // resident memory once every window exists. Each run is a fresh process
 // (this program started again in its child role), walking the steps of the
 // editor's own entry.
+#include "BenchSupport.h"
 #include "main/LSingleInstance.h"
 #include "main/LSplash.h"
 #include "main/MainApplication.h"
@@ -11,29 +12,17 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <string>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* ChildFlag = "--startup-child";
-
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
 
 // The editor's entry up to its first frame and the secondary windows; prints
 // "frame" at the frame, then the main window's construction time in ms and
@@ -64,16 +53,8 @@ int Child(int argc, char** argv) {
 void BM_StartupToFirstFrame(benchmark::State& state) {
     double construct = 0, rss = 0;
     for (auto _ : state) {
-        QTemporaryDir home, runtime, tmp;
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        if (!env.contains("KQS_UNIT_ADDRESS"))
-            env.insert("KQS_UNIT_ADDRESS", "127.0.0.1:9");
-        env.insert("HOME", home.path());
-        env.insert("XDG_RUNTIME_DIR", runtime.path());
-        env.insert("TMPDIR", tmp.path());
-        child.setProcessEnvironment(env);
+        BenchChild run(true);
+        QProcess& child = run.process;
         const auto t0 = Clock::now();
         child.start(QCoreApplication::applicationFilePath(), {ChildFlag});
         QByteArray out;

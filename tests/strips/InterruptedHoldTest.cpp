@@ -1,6 +1,7 @@
 // A held delay-type slider whose hold ends by another way than its own
 // release: a modal window, the window losing activation, the focus moving.
 // The value it shows is sent exactly once, and the model and the unit hold it.
+#include "ActiveWindowFixture.h"
 #include "main/TfmMain.h"
 #include "platform/Controls.h"
 #include "protocol/Commands.h"
@@ -30,16 +31,7 @@ int Word(const SimBytes& p, std::size_t at) {
     return p.size() > at + 1 ? p[at] | p[at + 1] << 8 : -1;
 }
 
-class InterruptedHold : public LiveWindowTest, public ::testing::WithParamInterface<HoldCase> {
-protected:
-    void SetUp() override {
-        LiveWindowTest::SetUp();
-        ASSERT_TRUE(Connect());
-        fmMain->show();
-        fmMain->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fmMain));
-    }
-};
+class InterruptedHold : public ActiveLiveWindowTest, public ::testing::WithParamInterface<HoldCase> {};
 
 } // namespace
 

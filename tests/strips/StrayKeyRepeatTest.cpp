@@ -4,6 +4,7 @@
 // and confirms a preset list's row, so a stray repeat would recall a preset
 // without the operator asking. Read from the windows that came up, the model
 // and the unit's image and frames.
+#include "ActiveWindowFixture.h"
 #include "dialogs/TfmPeqRst.h"
 #include "dialogs/TfmRecallPreset.h"
 #include "dialogs/TfmStoreName.h"
@@ -61,14 +62,10 @@ private:
 enum class Lost { InClosingWindow, FocusMovedAway };
 
 // The real window on its effects page, connected to the simulated unit.
-class EffectsPage : public LiveWindowTest {
+class EffectsPage : public ActiveLiveWindowTest {
 protected:
     void SetUp() override {
-        LiveWindowTest::SetUp();
-        ASSERT_TRUE(Connect());
-        fmMain->show();
-        fmMain->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fmMain));
+        ActiveLiveWindowTest::SetUp();
         fmMain->Find<LBmpButton>("rzbMenuOut5")->Click();
         QApplication::processEvents();
         Settle();

@@ -2,6 +2,7 @@
 // another: the other's every step is shown, stored and sent at once, and the
 // held one still sends its value once, on its release. Read from the
 // controls, the model's image and the frames the unit received.
+#include "ActiveWindowFixture.h"
 #include "main/TfmMain.h"
 #include "platform/Controls.h"
 #include "protocol/Commands.h"
@@ -38,15 +39,8 @@ struct WheelCase {
     bool shared;
 };
 
-class WheelDuringHold : public LiveWindowTest, public ::testing::WithParamInterface<WheelCase> {
+class WheelDuringHold : public ActiveLiveWindowTest, public ::testing::WithParamInterface<WheelCase> {
 protected:
-    void SetUp() override {
-        LiveWindowTest::SetUp();
-        ASSERT_TRUE(Connect());
-        fmMain->show();
-        fmMain->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fmMain));
-    }
     static void WheelDown(LSlider* s) {
         const QPointF at(s->width() / 2.0, s->height() / 2.0);
         QWheelEvent wheel(at, s->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,

@@ -32,9 +32,13 @@ void LiveWindowTest::TearDown() {
 }
 
 bool ConnectOverLoopback(SimTcpServer& to, int ms) {
+    return ConnectOverLoopback(to.Port(), ms);
+}
+
+bool ConnectOverLoopback(quint16 port, int ms) {
     fmMain->Session().Conn().UnitIp = 0x7F000001;
     fmMain->Session().NetAddress = "127.0.0.1";
-    fmMain->Session().NetPort = to.Port();
+    fmMain->Session().NetPort = port;
     fmMain->Session().Conn().AutoIp = false;
     fmMain->Session().Conn().DeviceAddress = 1;
     fmMain->ActivateNetLink();

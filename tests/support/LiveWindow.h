@@ -17,6 +17,7 @@
 
 // The network link to a unit on loopback, through the whole handshake and fill.
 bool ConnectOverLoopback(SimTcpServer& server, int ms = 20000);
+bool ConnectOverLoopback(quint16 port, int ms = 20000);
 
 class LiveWindowTest : public ::testing::Test {
 protected:

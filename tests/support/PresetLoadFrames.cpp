@@ -82,9 +82,8 @@ std::vector<LoadFrame> PresetLoadFrames(const SimBytes& image, const SimBytes* p
         }
     }
 
-    s.Send(69, {1}, true);
-    for (std::uint8_t c = 3; c <= 6; ++c) {
-        const std::size_t base = BankA + BankASize * (c - 3);
+    // Each bank's outputs: EQ bands, Out3's cut filters, balance.
+    auto outputEq = [&](std::uint8_t c, std::size_t base) {
         for (std::uint8_t band = 0; band < OutputBands[c - 3]; ++band)
             s.Peq(c, band, base + 6 * band);
         if (c == 5) {
@@ -92,6 +91,12 @@ std::vector<LoadFrame> PresetLoadFrames(const SimBytes& image, const SimBytes* p
             s.Cut(49, 5, base + 42);
         }
         s.Bal(c, base + 72);
+    };
+
+    s.Send(69, {1}, true);
+    for (std::uint8_t c = 3; c <= 6; ++c) {
+        const std::size_t base = BankA + BankASize * (c - 3);
+        outputEq(c, base);
         const std::size_t comp = base + 80;
         s.Send(48, {c, s.B(comp), s.B(comp + 1), s.B(comp + 2), s.B(comp + 3), s.B(comp + 4), s.B(comp + 5),
                     s.B(comp + 6), s.B(comp + 7)});
@@ -136,16 +141,8 @@ std::vector<LoadFrame> PresetLoadFrames(const SimBytes& image, const SimBytes* p
     s.Send(55, {7, s.B(1226)});
 
     s.Send(69, {2}, true);
-    for (std::uint8_t c = 3; c <= 6; ++c) {
-        const std::size_t base = BankB + BankBSize * (c - 3);
-        for (std::uint8_t band = 0; band < OutputBands[c - 3]; ++band)
-            s.Peq(c, band, base + 6 * band);
-        if (c == 5) {
-            s.Cut(50, 5, base + 36);
-            s.Cut(49, 5, base + 42);
-        }
-        s.Bal(c, base + 72);
-    }
+    for (std::uint8_t c = 3; c <= 6; ++c)
+        outputEq(c, BankB + BankBSize * (c - 3));
 
     const std::uint16_t mute = s.W(1548);
     const std::pair<std::uint8_t, std::uint16_t> mutes[] = {{13, 0x01}, {3, 0x08}, {4, 0x10},
