@@ -17,6 +17,7 @@
 #include "protocol/LUnitControl.h"
 #include "protocol/ParamImage.h"
 #include "support/EventWait.h"
+#include "BenchSupport.h"
 #include "support/SimTransports.h"
 #include "support/SimUnit.h"
 #include "support/TestApp.h"
@@ -38,15 +39,6 @@ using Clock = std::chrono::steady_clock;
 void App() {
     TestApp(TestAppKind::Program, "bench_connect");
 }
-
-// Modal windows are shown and left to the event loop.
-struct OpenPresenter : LPresenter {
-    int ShowModal(QWidget* w) override {
-        w->show();
-        return 0;
-    }
-    void Show(QWidget* w) override { w->show(); }
-};
 
 // The default image with every EQ band moved, differently for each variant.
 SimBytes ChangedImage(int variant) {
