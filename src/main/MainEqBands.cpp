@@ -7,13 +7,37 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace eqnames;
 
+namespace {
+// About the display's rate: a drag or a held slider moves faster than a
+// curve can be seen to change, so each tick takes every move since the last.
+constexpr qint64 EqTickMs = 16;
+} // namespace
+
+QElapsedTimer& TfmMain::EqTickClock(const char* name) {
+    for (auto& [n, clock] : FEqTicks)
+        if (std::strcmp(n, name) == 0)
+            return clock;
+    return FEqTicks.emplace_back(name, QElapsedTimer()).second;
+}
+
 void TfmMain::EnableEqTimer(const char* name) {
     // An enabled timer is not restarted, so a burst of edits waits one tick.
-    if (auto* t = Find<QTimer>(name); t && !t->isActive())
-        t->start();
+    auto* t = Find<QTimer>(name);
+    if (!t || t->isActive())
+        return;
+    const QElapsedTimer& last = EqTickClock(name);
+    const qint64 since = last.isValid() ? last.elapsed() : EqTickMs;
+    t->start(int(std::clamp<qint64>(EqTickMs - since, 1, EqTickMs)));
+}
+
+void TfmMain::EqTimerTick(const char* name) {
+    if (auto* t = Find<QTimer>(name))
+        t->stop();
+    EqTickClock(name).restart();
 }
 
 void TfmMain::ShowBandParameters(int channel, double q, double gain, double freq) {
@@ -270,8 +294,7 @@ void TfmMain::PendEqEdit(int c, int kind, float freq, double q, double gain) {
 }
 
 void TfmMain::tmEqCurveTimer() {
-    if (auto* t = Find<QTimer>("tmEqCurve"))
-        t->stop();
+    EqTimerTick("tmEqCurve");
     // Taken first: an edit pended while these are applied waits for the
     // next tick instead of changing the list under the loop.
     const std::vector<TEqPendingEdit> edits = std::move(FPending.Edits);

@@ -136,8 +136,7 @@ void TfmMain::PendCutRedraw(int c, bool lowCut, float freq, int slope) {
 }
 
 void TfmMain::tmHpLpCurveTimer() {
-    if (auto* t = Find<QTimer>("tmHpLpCurve"))
-        t->stop();
+    EqTimerTick("tmHpLpCurve");
     const std::vector<TEqPendingCut> cuts = std::move(FPending.Cuts);
     FPending.Cuts.clear();
     for (const TEqPendingCut& p : cuts) {

@@ -280,8 +280,7 @@ void TfmMain::PendEqDrag(const TEqPendingDrag& drag) {
 }
 
 void TfmMain::tmMouseEqCurveTimer() {
-    if (auto* t = Find<QTimer>("tmMouseEqCurve"))
-        t->stop();
+    EqTimerTick("tmMouseEqCurve");
     const std::vector<TEqPendingDrag> drags = std::move(FPending.Mouse);
     FPending.Mouse.clear();
     for (const TEqPendingDrag& p : drags) {

@@ -12,6 +12,7 @@
 #include "session/LUnitSession.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -575,6 +577,10 @@ private:
     void BindHandlers();
     void BindEqHandlers();
     void EnableEqTimer(const char* name);
+    void EqTimerTick(const char* name);
+    // When each redraw timer last ran, so that it runs at most once a frame.
+    std::vector<std::pair<const char*, QElapsedTimer>> FEqTicks;
+    QElapsedTimer& EqTickClock(const char* name);
     int FEqLastMouseX = -1, FEqLastMouseY = -1;
     void ApplyNetworkDefaults();
     void ApplyPlan(const MainLayoutPlan& plan);
