@@ -157,13 +157,17 @@ void LUnitSession::CloseLink() {
     link->Close();
 }
 
-void LUnitSession::DropLinks() {
-    CloseLink();
+void LUnitSession::ForgetLinkState() {
     // No flag may outlive the link it describes.
     FConn.Connecting = 0;
     FConn.Online = 0;
     FConn.Linked = 0;
     FConn.ReadStep.reset();
+}
+
+void LUnitSession::DropLinks() {
+    CloseLink();
+    ForgetLinkState();
     // A store cut short is put back now, before the next connection fills the model.
     if (FChain.LinkLost())
         FHost.NoteDownloadCut();
@@ -233,10 +237,7 @@ void LUnitSession::Disconnect() {
     CloseLink();
     if (wasNet)
         FSocket->SetActive(false);
-    FConn.Connecting = 0;
-    FConn.Online = 0;
-    FConn.Linked = 0;
-    FConn.ReadStep.reset();
+    ForgetLinkState();
     FHost.EndInteraction();
     if (FChain.LinkLost())
         FHost.NoteDownloadCut();
@@ -579,10 +580,7 @@ void LUnitSession::ComScan() {
         CloseLink();
         FHost.SetConnectResult(0);
     }
-    FConn.Connecting = 0;
-    FConn.Online = 0;
-    FConn.Linked = 0;
-    FConn.ReadStep.reset();
+    ForgetLinkState();
 }
 
 void LUnitSession::DisconnectBroken(bool reopen) {

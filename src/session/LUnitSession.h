@@ -189,6 +189,7 @@ private:
     class ChainHost;
     void AddTrafficLine(const QString& line);
     void CloseLink();
+    void ForgetLinkState();
 
     ISessionHost& FHost;
     ITrafficLog& FTraffic;
