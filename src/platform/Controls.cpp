@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <qdrawutil.h>
 #include <algorithm>
 #include <cmath>
 
@@ -68,10 +69,11 @@ const char* const ScrollBarRules = "QScrollBar:vertical { background: #14171c; w
                                    "QScrollBar::handle:horizontal { min-width: 28px; }"
                                    "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
                                    "QScrollBar::add-page, QScrollBar::sub-page { background: none; }";
-const char* const ComboRules = "LComboBox { background: #242a34; color: #d8dfe8; border: 1px solid #3a4555;"
-                               " border-radius: 3px; padding: 0 4px; }"
-                               "LComboBox QAbstractItemView { background: #1c2129; color: #d8dfe8;"
-                               " selection-background-color: #2fb8e8; }";
+// The combo boxes' own colours; they paint themselves, since a style sheet
+// would build each one's popup list as it is made.
+const QColor ComboFill{0x24, 0x2a, 0x34};
+const QColor ComboEdge{0x3a, 0x45, 0x55};
+const QColor ComboListFill{0x1c, 0x21, 0x29};
 
 // A 1 px border with 3 px corners, laid out the way the style-sheet style lays
 // out its rounded boxes (the fill reaches the right and bottom border's outer
@@ -143,6 +145,10 @@ public:
                            const QWidget* w) const override {
         if (ct == CT_LineEdit && qobject_cast<const LValueBox*>(w))
             return size + QSize(8, 2);
+        // Border, padding and the drop-down button: the popup list is as
+        // wide as this.
+        if (ct == CT_ComboBox && qobject_cast<const LComboBox*>(w))
+            return size + QSize(2 + 8 + 18, 2);
         return QProxyStyle::sizeFromContents(ct, opt, size, w);
     }
 
@@ -840,17 +846,75 @@ void LPowerButton::paintEvent(QPaintEvent*) {
 
 LComboBox::LComboBox(QWidget* parent) : QComboBox(parent) {
     setFocusPolicy(Qt::StrongFocus);
-    setStyleSheet(ComboRules);
     connect(this, &QComboBox::activated, this, [this](int) {
         if (OnChange)
             OnChange(this);
     });
 }
 
+void LComboBox::paintEvent(QPaintEvent*) {
+    // The look the style-sheet style gave it: a rounded box, the text padded
+    // 4 px, and a 16 px drop-down button with shades taken from the fill.
+    QPainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const QRect r = rect();
+    PaintRoundedBox(&p, r, ComboFill, ComboEdge);
+
+    QPalette pal = palette();
+    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+        pal.setColor(role, Theme::Text);
+    pal.setColor(QPalette::Button, ComboFill);
+    pal.setColor(QPalette::Window, ComboFill);
+    pal.setColor(QPalette::Light, ComboFill.lighter(115));
+    pal.setColor(QPalette::Midlight, ComboFill.lighter(107));
+    pal.setColor(QPalette::Dark, ComboFill.darker(150));
+    pal.setColor(QPalette::Shadow, ComboFill.darker(300));
+    QRect button(r.right() - 16, r.top() + 1, 16, r.height() - 2);
+    const bool sunken = opt.activeSubControls == QStyle::SC_ComboBoxArrow && (opt.state & QStyle::State_Sunken);
+    if (sunken) {
+        p.setPen(pal.color(QPalette::Dark));
+        p.setBrush(ComboFill);
+        p.drawRect(button.adjusted(0, 0, -1, -1));
+    } else {
+        // Light and face swapped, so the button stands out of the box.
+        QPalette shades(pal);
+        shades.setColor(QPalette::Button, pal.color(QPalette::Light));
+        shades.setColor(QPalette::Light, ComboFill);
+        const QBrush face(ComboFill);
+        qDrawWinButton(&p, button, shades, false, &face);
+    }
+    QStyleOption arrow(opt);
+    arrow.rect = button.adjusted(3, 3, -3, -3);
+    arrow.palette = pal;
+    arrow.state = opt.state & (QStyle::State_Enabled | QStyle::State_HasFocus);
+    if (sunken)
+        arrow.state |= QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &p, this);
+
+    if (!opt.currentText.isEmpty()) {
+        const QRect text(r.x() + 5, r.y() + 1, r.width() - 10 - button.width(), r.height() - 2);
+        p.setClipRect(text);
+        p.setPen(Theme::Text);
+        p.drawText(text, opt.textAlignment, opt.currentText);
+    }
+}
+
 void LComboBox::showPopup() {
-    // The list's frame takes the list's colour, as it did under the
-    // application's rules.
-    QWidget* frame = view()->parentWidget();
+    // The list and its frame take the list's colours; the list is made here,
+    // on its first showing.
+    QAbstractItemView* list = view();
+    if (!list->testAttribute(Qt::WA_SetPalette)) {
+        QPalette pal = list->palette();
+        pal.setColor(QPalette::Base, ComboListFill);
+        pal.setColor(QPalette::Window, ComboListFill);
+        pal.setColor(QPalette::Text, Theme::Text);
+        pal.setColor(QPalette::WindowText, Theme::Text);
+        pal.setColor(QPalette::Highlight, ComboFill);
+        pal.setColor(QPalette::HighlightedText, Theme::Text);
+        list->setPalette(pal);
+    }
+    QWidget* frame = list->parentWidget();
     if (frame && frame->palette().color(QPalette::Window) != Theme::Panel) {
         QPalette pal = frame->palette();
         pal.setColor(QPalette::Window, Theme::Panel);
