@@ -1,6 +1,7 @@
 #pragma once
 // The splash shown while the windows are created: product title, version
 // and one loading line, on a drawn background.
+#include <QPixmap>
 #include <QSplashScreen>
 
 class LSplash : public QSplashScreen {
@@ -15,6 +16,7 @@ public:
 
 private:
     void Redraw();
+    QPixmap FCard;
     QString FName;
     int FNameX = 55;
     int FVersionX = 505;
