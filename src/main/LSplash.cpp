@@ -32,9 +32,8 @@ QPixmap DrawCard() {
 
 } // namespace
 
-LSplash::LSplash() : FCard(DrawCard()) {
-    Redraw();
-    // The line stays through every later picture.
+LSplash::LSplash() {
+    setPixmap(DrawCard());
     showMessage("Loading Program....", Qt::AlignLeft | Qt::AlignBottom, Qt::white);
 }
 
@@ -43,32 +42,29 @@ void LSplash::SetProgramName(const QString& text, int x) {
         return;
     FName = text;
     FNameX = x;
-    Redraw();
+    repaint();
 }
 
 void LSplash::SetVersionX(int x) {
     if (x == FVersionX)
         return;
     FVersionX = x;
-    Redraw();
+    repaint();
 }
 
-void LSplash::Redraw() {
-    // The card is drawn once; only the texts are laid on it again.
-    QPixmap pm = FCard.copy();
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
+void LSplash::drawContents(QPainter* p) {
+    // The card is drawn once; the texts go over it on every paint.
     QFont f("DejaVu Sans");
     f.setBold(true);
     f.setPixelSize(29);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QPointF(FNameX, 130 + 29), FName);
+    p->setFont(f);
+    p->setPen(Qt::white);
+    p->drawText(QPointF(FNameX, 130 + 29), FName);
     QFont v("DejaVu Sans");
     v.setPixelSize(19);
-    p.setFont(v);
-    p.setPen(QColor(0xc8, 0xd2, 0xdc));
-    p.drawText(QPointF(FVersionX, 140 + 19 + 30), "Ver 1.0");
-    p.end();
-    setPixmap(pm);
+    p->setFont(v);
+    p->setPen(QColor(0xc8, 0xd2, 0xdc));
+    p->drawText(QPointF(FVersionX, 140 + 19 + 30), "Ver 1.0");
+    p->setFont(font());
+    QSplashScreen::drawContents(p);
 }

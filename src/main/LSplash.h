@@ -1,7 +1,6 @@
 #pragma once
 // The splash shown while the windows are created: product title, version
 // and one loading line, on a drawn background.
-#include <QPixmap>
 #include <QSplashScreen>
 
 class LSplash : public QSplashScreen {
@@ -14,9 +13,10 @@ public:
     int ProgramNameX() const { return FNameX; }
     int VersionX() const { return FVersionX; }
 
+protected:
+    void drawContents(QPainter* p) override;
+
 private:
-    void Redraw();
-    QPixmap FCard;
     QString FName;
     int FNameX = 55;
     int FVersionX = 505;
