@@ -17,6 +17,7 @@
 #include <QStyleOption>
 #include <qdrawutil.h>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 int ControlTag(const QObject* control) {
@@ -60,15 +61,34 @@ const char* const MenuRules = "QMenuBar { background: #1c2129; color: #d8dfe8; }
                               "QMenuBar::item:selected { background: #2f3a48; }"
                               "QMenu { background: #1c2129; color: #d8dfe8; border: 1px solid #333c4a; }"
                               "QMenu::item:selected { background: #2f3a48; }";
-// Fusion's bars take the panel colours and all but vanish on them.
-const char* const ScrollBarRules = "QScrollBar:vertical { background: #14171c; width: 12px; margin: 0; }"
-                                   "QScrollBar:horizontal { background: #14171c; height: 12px; margin: 0; }"
-                                   "QScrollBar::handle { background: #56647a; border-radius: 4px; margin: 2px; }"
-                                   "QScrollBar::handle:hover { background: #6e7f99; }"
-                                   "QScrollBar::handle:vertical { min-height: 28px; }"
-                                   "QScrollBar::handle:horizontal { min-width: 28px; }"
-                                   "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-                                   "QScrollBar::add-page, QScrollBar::sub-page { background: none; }";
+// Fusion's bars take the panel colours and all but vanish on them: the bars
+// are drawn here instead, a dark track with a rounded handle and no arrows.
+const QColor ScrollTrack{0x14, 0x17, 0x1c};
+const QColor ScrollHandle{0x56, 0x64, 0x7a};
+const QColor ScrollHandleHover{0x6e, 0x7f, 0x99};
+constexpr int ScrollBarWidth = 12;
+constexpr int ScrollHandleMargin = 2;
+constexpr int ScrollHandleMinLength = 28 + 2 * ScrollHandleMargin;
+
+// The handle's place on the track, margins included.
+QRect ScrollSliderRect(const QStyleOptionSlider& sb) {
+    const bool horizontal = sb.orientation == Qt::Horizontal;
+    const QRect r = sb.rect;
+    const int maxlen = horizontal ? r.width() : r.height();
+    int len = maxlen;
+    if (sb.maximum != sb.minimum) {
+        const qint64 range = qint64(sb.maximum) - sb.minimum;
+        len = int(qint64(sb.pageStep) * maxlen / (range + sb.pageStep));
+        if (len < ScrollHandleMinLength || range > INT_MAX / 2)
+            len = ScrollHandleMinLength;
+        len = std::min(len, maxlen);
+    }
+    const int start = QStyle::sliderPositionFromValue(sb.minimum, sb.maximum, sb.sliderPosition, maxlen - len,
+                                                      sb.upsideDown);
+    return horizontal ? QRect(r.left() + start, r.top(), len, r.height())
+                      : QRect(r.left(), r.top() + start, r.width(), len);
+}
+
 // The combo boxes' own colours; they paint themselves, since a style sheet
 // would build each one's popup list as it is made.
 const QColor ComboFill{0x24, 0x2a, 0x34};
@@ -145,6 +165,8 @@ public:
                            const QWidget* w) const override {
         if (ct == CT_LineEdit && qobject_cast<const LValueBox*>(w))
             return size + QSize(8, 2);
+        if (ct == CT_ScrollBar && qobject_cast<const QScrollBar*>(w))
+            return size;
         // Border, padding and the drop-down button: the popup list is as
         // wide as this.
         if (ct == CT_ComboBox && qobject_cast<const LComboBox*>(w))
@@ -152,14 +174,69 @@ public:
         return QProxyStyle::sizeFromContents(ct, opt, size, w);
     }
 
+    int pixelMetric(PixelMetric pm, const QStyleOption* opt, const QWidget* w) const override {
+        if (qobject_cast<const QScrollBar*>(w)) {
+            if (pm == PM_ScrollBarExtent)
+                return ScrollBarWidth;
+            if (pm == PM_ScrollBarSliderMin)
+                return ScrollHandleMinLength;
+        }
+        return QProxyStyle::pixelMetric(pm, opt, w);
+    }
+
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w) const override {
+        if (cc == CC_ScrollBar && qobject_cast<const QScrollBar*>(w)) {
+            if (const auto* sb = qstyleoption_cast<const QStyleOptionSlider*>(opt)) {
+                const bool horizontal = sb->orientation == Qt::Horizontal;
+                const QRect r = sb->rect, slider = ScrollSliderRect(*sb);
+                switch (sc) {
+                case SC_ScrollBarSlider:
+                    return slider;
+                case SC_ScrollBarGroove:
+                    return r;
+                case SC_ScrollBarSubPage:
+                    return horizontal ? QRect(r.topLeft(), QPoint(slider.left() - 1, r.bottom()))
+                                      : QRect(r.topLeft(), QPoint(r.right(), slider.top() - 1));
+                case SC_ScrollBarAddPage:
+                    return horizontal ? QRect(QPoint(slider.right() + 1, r.top()), r.bottomRight())
+                                      : QRect(QPoint(r.left(), slider.bottom() + 1), r.bottomRight());
+                default: // no arrows, no first and last
+                    return {};
+                }
+            }
+        }
+        return QProxyStyle::subControlRect(cc, opt, sc, w);
+    }
+
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override {
+        if (cc == CC_ScrollBar && qobject_cast<const QScrollBar*>(w)) {
+            if (const auto* sb = qstyleoption_cast<const QStyleOptionSlider*>(opt)) {
+                p->fillRect(sb->rect, ScrollTrack);
+                const bool hover = (sb->activeSubControls & SC_ScrollBarSlider) && (sb->state & State_MouseOver);
+                const QRect handle = ScrollSliderRect(*sb).adjusted(ScrollHandleMargin, ScrollHandleMargin,
+                                                                    -ScrollHandleMargin, -ScrollHandleMargin);
+                if (handle.isValid()) {
+                    p->save();
+                    p->setRenderHint(QPainter::Antialiasing);
+                    QPainterPath path;
+                    path.addRoundedRect(QRectF(handle), 4, 4);
+                    p->fillPath(path, hover ? ScrollHandleHover : ScrollHandle);
+                    p->restore();
+                }
+                return;
+            }
+        }
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
+    }
+
     void polish(QWidget* w) override {
         QProxyStyle::polish(w);
         // Setting the rules polishes the widget again, through here.
         if (!w->styleSheet().isEmpty())
             return;
-        if (qobject_cast<QScrollBar*>(w))
-            w->setStyleSheet(ScrollBarRules);
-        else if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w))
+        if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w))
             w->setStyleSheet(MenuRules);
     }
     using QProxyStyle::polish;
