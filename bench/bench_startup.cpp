@@ -3,6 +3,14 @@
 // resident memory once every window exists. Each run is a fresh process
 // (this program started again in its child role), walking the steps of the
 // editor's own entry.
+//
+// The child role also serves timing from outside, against startup_reference:
+//   --startup-child              the whole start-up: first frame, every
+//                                secondary window, then the editor's tear-down;
+//   --startup-child first-frame  ends right after the main window's first
+//                                frame (no secondary window is made), tearing
+//                                down the way the editor's entry does, like
+//                                the bare window that quits after its frame.
 #include "BenchSupport.h"
 #include "main/LSingleInstance.h"
 #include "main/LSplash.h"
@@ -11,6 +19,8 @@
 #include "main/TfmMain.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
@@ -23,6 +33,50 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr const char* ChildFlag = "--startup-child";
+
+// Notes the first paint of the main window.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* w) : FWidget(w) { QCoreApplication::instance()->installEventFilter(this); }
+    bool Seen = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == FWidget && e->type() == QEvent::Paint)
+            Seen = true;
+        return false;
+    }
+
+private:
+    QObject* FWidget;
+};
+
+// The editor's entry up to the main window's first frame, then its tear-down.
+int FirstFrameChild(int argc, char** argv) {
+    LApplication app(argc, argv);
+    app.setApplicationName("kqs-editor");
+    PrepareApplication(app);
+    LSingleInstance guard;
+    LSplash splash;
+    splash.show();
+    app.processEvents();
+    CreateMainWindow(&guard, &splash);
+    {
+        // The wait ShowMainWindowFirst makes before the secondary windows.
+        FirstPaint paint(fmMain);
+        fmMain->show();
+        QElapsedTimer wait;
+        wait.start();
+        while (!paint.Seen && wait.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        std::printf(paint.Seen ? "frame\n" : "no frame\n");
+        std::fflush(stdout);
+    }
+    splash.close();
+    DestroyWindows();
+    return 0;
+}
 
 // The editor's entry up to its first frame and the secondary windows; prints
 // "frame" at the frame, then the main window's construction time in ms and
@@ -86,7 +140,8 @@ BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], ChildFlag) == 0)
-            return Child(argc, argv);
+            return i + 1 < argc && std::strcmp(argv[i + 1], "first-frame") == 0 ? FirstFrameChild(argc, argv)
+                                                                                : Child(argc, argv);
     // QProcess needs an application object; the parent shows no window.
     int qargc = 1;
     QCoreApplication app(qargc, argv);

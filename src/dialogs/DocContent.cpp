@@ -40,12 +40,20 @@ void DashedBorder(QPainter& p, const QRectF& r) {
 
 } // namespace
 
+QSize Rs232PictureSize() {
+    return {630, Rs232PictureHeight};
+}
+
+QSize IrCodePictureSize() {
+    return {623, 657};
+}
+
 int Rs232PictureTop(int n) {
     return Rs232FirstTop + (n - 1) * (Rs232PictureHeight + Rs232PictureGap);
 }
 
 QPixmap Rs232Picture(int n, bool english) {
-    QPixmap pm = Frame(QSize(630, Rs232PictureHeight));
+    QPixmap pm = Frame(Rs232PictureSize());
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     DashedBorder(p, pm.rect());
@@ -83,7 +91,7 @@ QPixmap Rs232Picture(int n, bool english) {
 }
 
 QPixmap IrCodePicture(bool english) {
-    QPixmap pm = Frame(QSize(623, 657));
+    QPixmap pm = Frame(IrCodePictureSize());
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     DashedBorder(p, pm.rect());

@@ -8,3 +8,6 @@ inline constexpr int Rs232PictureCount = 13;
 int Rs232PictureTop(int n);
 QPixmap Rs232Picture(int n, bool english);
 QPixmap IrCodePicture(bool english);
+// Their sizes, known before they are drawn.
+QSize Rs232PictureSize();
+QSize IrCodePictureSize();

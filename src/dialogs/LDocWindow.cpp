@@ -73,11 +73,11 @@ QLabel* LDocWindow::AddText(const QString& name, const QString& html, QSize size
     return l;
 }
 
-QLabel* LDocWindow::AddPicture(const QString& name, const QPixmap& picture, int top) {
+QLabel* LDocWindow::AddPicture(const QString& name, QSize size, int top, std::function<QPixmap()> draw) {
     auto* l = new QLabel(FContent);
     l->setObjectName(name);
-    l->setPixmap(picture);
-    l->setGeometry(FMargin, top, picture.width(), picture.height());
+    l->setGeometry(FMargin, top, size.width(), size.height());
+    FUndrawn.push_back({l, std::move(draw)});
     FColumn.push_back(l);
     FormResize();
     return l;
@@ -153,6 +153,9 @@ void LDocWindow::FormClose() {
 }
 
 void LDocWindow::showEvent(QShowEvent* e) {
+    for (auto& [label, draw] : FUndrawn)
+        label->setPixmap(draw());
+    FUndrawn.clear();
     LSecondaryWindow::showEvent(e);
     if (FSizePending && !isMaximized()) {
         FSizePending = false;

@@ -4,8 +4,12 @@
 // and back at its first size whenever it is closed.
 #include "dialogs/LSecondaryWindow.h"
 
+#include <QPixmap>
 #include <QSize>
 #include <QVector>
+
+#include <functional>
+#include <utility>
 
 class QScrollArea;
 class QLabel;
@@ -38,8 +42,9 @@ protected:
                QWidget* parent);
     // A rich-text block of the column's width.
     QLabel* AddText(const QString& name, const QString& html, QSize size, int top = 0);
-    // A picture of the column; placed over the text at `top`.
-    QLabel* AddPicture(const QString& name, const QPixmap& picture, int top);
+    // A picture of the column; placed over the text at `top`. It is drawn
+    // when the window first shows: most runs never open these windows.
+    QLabel* AddPicture(const QString& name, QSize size, int top, std::function<QPixmap()> draw);
     static QString ReadDocument(const QString& resource);
 
     void showEvent(QShowEvent* e) override;
@@ -60,4 +65,5 @@ private:
     QScrollArea* FScroll = nullptr;
     QWidget* FContent = nullptr;
     QVector<QWidget*> FColumn;
+    QVector<std::pair<QLabel*, std::function<QPixmap()>>> FUndrawn;
 };

@@ -4,5 +4,5 @@
 
 TfmIrCodeEnglish::TfmIrCodeEnglish(QWidget* parent)
     : LDocWindow("fmIrCodeEnglish", "SID_INFRARED_CODE", QSize(733, 710), 730, 50, parent) {
-    AdvOfficeImage = AddPicture("AdvOfficeImage", IrCodePicture(true), 10);
+    AdvOfficeImage = AddPicture("AdvOfficeImage", IrCodePictureSize(), 10, [] { return IrCodePicture(true); });
 }

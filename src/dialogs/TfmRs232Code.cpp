@@ -7,5 +7,6 @@ TfmRs232Code::TfmRs232Code(QWidget* parent)
     RTFLabel = AddText("RTFLabel", ReadDocument(":/docs/docs/rs232-zh.html"), QSize(630, 2150), 10);
     for (int i = 1; i <= Rs232PictureCount; ++i)
         AdvOfficeImages.push_back(
-            AddPicture(QString("AdvOfficeImage%1").arg(i), Rs232Picture(i, false), Rs232PictureTop(i)));
+            AddPicture(QString("AdvOfficeImage%1").arg(i), Rs232PictureSize(), Rs232PictureTop(i),
+                       [i] { return Rs232Picture(i, false); }));
 }

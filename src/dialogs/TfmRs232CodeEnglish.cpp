@@ -7,5 +7,6 @@ TfmRs232CodeEnglish::TfmRs232CodeEnglish(QWidget* parent)
     RTFLabel = AddText("RTFLabel", ReadDocument(":/docs/docs/rs232-en.html"), QSize(630, 2150), 10);
     for (int i = 1; i <= Rs232PictureCount; ++i)
         AdvOfficeImages.push_back(
-            AddPicture(QString("AdvOfficeImage%1").arg(i), Rs232Picture(i, true), Rs232PictureTop(i)));
+            AddPicture(QString("AdvOfficeImage%1").arg(i), Rs232PictureSize(), Rs232PictureTop(i),
+                       [i] { return Rs232Picture(i, true); }));
 }

@@ -13,8 +13,10 @@ public:
     int ProgramNameX() const { return FNameX; }
     int VersionX() const { return FVersionX; }
 
+protected:
+    void drawContents(QPainter* p) override;
+
 private:
-    void Redraw();
     QString FName;
     int FNameX = 55;
     int FVersionX = 505;

@@ -15,7 +15,9 @@
 #include <QSignalBlocker>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <qdrawutil.h>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 int ControlTag(const QObject* control) {
@@ -59,19 +61,39 @@ const char* const MenuRules = "QMenuBar { background: #1c2129; color: #d8dfe8; }
                               "QMenuBar::item:selected { background: #2f3a48; }"
                               "QMenu { background: #1c2129; color: #d8dfe8; border: 1px solid #333c4a; }"
                               "QMenu::item:selected { background: #2f3a48; }";
-// Fusion's bars take the panel colours and all but vanish on them.
-const char* const ScrollBarRules = "QScrollBar:vertical { background: #14171c; width: 12px; margin: 0; }"
-                                   "QScrollBar:horizontal { background: #14171c; height: 12px; margin: 0; }"
-                                   "QScrollBar::handle { background: #56647a; border-radius: 4px; margin: 2px; }"
-                                   "QScrollBar::handle:hover { background: #6e7f99; }"
-                                   "QScrollBar::handle:vertical { min-height: 28px; }"
-                                   "QScrollBar::handle:horizontal { min-width: 28px; }"
-                                   "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-                                   "QScrollBar::add-page, QScrollBar::sub-page { background: none; }";
-const char* const ComboRules = "LComboBox { background: #242a34; color: #d8dfe8; border: 1px solid #3a4555;"
-                               " border-radius: 3px; padding: 0 4px; }"
-                               "LComboBox QAbstractItemView { background: #1c2129; color: #d8dfe8;"
-                               " selection-background-color: #2fb8e8; }";
+// Fusion's bars take the panel colours and all but vanish on them: the bars
+// are drawn here instead, a dark track with a rounded handle and no arrows.
+const QColor ScrollTrack{0x14, 0x17, 0x1c};
+const QColor ScrollHandle{0x56, 0x64, 0x7a};
+const QColor ScrollHandleHover{0x6e, 0x7f, 0x99};
+constexpr int ScrollBarWidth = 12;
+constexpr int ScrollHandleMargin = 2;
+constexpr int ScrollHandleMinLength = 28 + 2 * ScrollHandleMargin;
+
+// The handle's place on the track, margins included.
+QRect ScrollSliderRect(const QStyleOptionSlider& sb) {
+    const bool horizontal = sb.orientation == Qt::Horizontal;
+    const QRect r = sb.rect;
+    const int maxlen = horizontal ? r.width() : r.height();
+    int len = maxlen;
+    if (sb.maximum != sb.minimum) {
+        const qint64 range = qint64(sb.maximum) - sb.minimum;
+        len = int(qint64(sb.pageStep) * maxlen / (range + sb.pageStep));
+        if (len < ScrollHandleMinLength || range > INT_MAX / 2)
+            len = ScrollHandleMinLength;
+        len = std::min(len, maxlen);
+    }
+    const int start = QStyle::sliderPositionFromValue(sb.minimum, sb.maximum, sb.sliderPosition, maxlen - len,
+                                                      sb.upsideDown);
+    return horizontal ? QRect(r.left() + start, r.top(), len, r.height())
+                      : QRect(r.left(), r.top() + start, r.width(), len);
+}
+
+// The combo boxes' own colours; they paint themselves, since a style sheet
+// would build each one's popup list as it is made.
+const QColor ComboFill{0x24, 0x2a, 0x34};
+const QColor ComboEdge{0x3a, 0x45, 0x55};
+const QColor ComboListFill{0x1c, 0x21, 0x29};
 
 // A 1 px border with 3 px corners, laid out the way the style-sheet style lays
 // out its rounded boxes (the fill reaches the right and bottom border's outer
@@ -143,7 +165,70 @@ public:
                            const QWidget* w) const override {
         if (ct == CT_LineEdit && qobject_cast<const LValueBox*>(w))
             return size + QSize(8, 2);
+        if (ct == CT_ScrollBar && qobject_cast<const QScrollBar*>(w))
+            return size;
+        // Border, padding and the drop-down button: the popup list is as
+        // wide as this.
+        if (ct == CT_ComboBox && qobject_cast<const LComboBox*>(w))
+            return size + QSize(2 + 8 + 18, 2);
         return QProxyStyle::sizeFromContents(ct, opt, size, w);
+    }
+
+    int pixelMetric(PixelMetric pm, const QStyleOption* opt, const QWidget* w) const override {
+        if (qobject_cast<const QScrollBar*>(w)) {
+            if (pm == PM_ScrollBarExtent)
+                return ScrollBarWidth;
+            if (pm == PM_ScrollBarSliderMin)
+                return ScrollHandleMinLength;
+        }
+        return QProxyStyle::pixelMetric(pm, opt, w);
+    }
+
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w) const override {
+        if (cc == CC_ScrollBar && qobject_cast<const QScrollBar*>(w)) {
+            if (const auto* sb = qstyleoption_cast<const QStyleOptionSlider*>(opt)) {
+                const bool horizontal = sb->orientation == Qt::Horizontal;
+                const QRect r = sb->rect, slider = ScrollSliderRect(*sb);
+                switch (sc) {
+                case SC_ScrollBarSlider:
+                    return slider;
+                case SC_ScrollBarGroove:
+                    return r;
+                case SC_ScrollBarSubPage:
+                    return horizontal ? QRect(r.topLeft(), QPoint(slider.left() - 1, r.bottom()))
+                                      : QRect(r.topLeft(), QPoint(r.right(), slider.top() - 1));
+                case SC_ScrollBarAddPage:
+                    return horizontal ? QRect(QPoint(slider.right() + 1, r.top()), r.bottomRight())
+                                      : QRect(QPoint(r.left(), slider.bottom() + 1), r.bottomRight());
+                default: // no arrows, no first and last
+                    return {};
+                }
+            }
+        }
+        return QProxyStyle::subControlRect(cc, opt, sc, w);
+    }
+
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override {
+        if (cc == CC_ScrollBar && qobject_cast<const QScrollBar*>(w)) {
+            if (const auto* sb = qstyleoption_cast<const QStyleOptionSlider*>(opt)) {
+                p->fillRect(sb->rect, ScrollTrack);
+                const bool hover = (sb->activeSubControls & SC_ScrollBarSlider) && (sb->state & State_MouseOver);
+                const QRect handle = ScrollSliderRect(*sb).adjusted(ScrollHandleMargin, ScrollHandleMargin,
+                                                                    -ScrollHandleMargin, -ScrollHandleMargin);
+                if (handle.isValid()) {
+                    p->save();
+                    p->setRenderHint(QPainter::Antialiasing);
+                    QPainterPath path;
+                    path.addRoundedRect(QRectF(handle), 4, 4);
+                    p->fillPath(path, hover ? ScrollHandleHover : ScrollHandle);
+                    p->restore();
+                }
+                return;
+            }
+        }
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
     }
 
     void polish(QWidget* w) override {
@@ -151,9 +236,7 @@ public:
         // Setting the rules polishes the widget again, through here.
         if (!w->styleSheet().isEmpty())
             return;
-        if (qobject_cast<QScrollBar*>(w))
-            w->setStyleSheet(ScrollBarRules);
-        else if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w))
+        if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w))
             w->setStyleSheet(MenuRules);
     }
     using QProxyStyle::polish;
@@ -840,17 +923,75 @@ void LPowerButton::paintEvent(QPaintEvent*) {
 
 LComboBox::LComboBox(QWidget* parent) : QComboBox(parent) {
     setFocusPolicy(Qt::StrongFocus);
-    setStyleSheet(ComboRules);
     connect(this, &QComboBox::activated, this, [this](int) {
         if (OnChange)
             OnChange(this);
     });
 }
 
+void LComboBox::paintEvent(QPaintEvent*) {
+    // The look the style-sheet style gave it: a rounded box, the text padded
+    // 4 px, and a 16 px drop-down button with shades taken from the fill.
+    QPainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    const QRect r = rect();
+    PaintRoundedBox(&p, r, ComboFill, ComboEdge);
+
+    QPalette pal = palette();
+    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+        pal.setColor(role, Theme::Text);
+    pal.setColor(QPalette::Button, ComboFill);
+    pal.setColor(QPalette::Window, ComboFill);
+    pal.setColor(QPalette::Light, ComboFill.lighter(115));
+    pal.setColor(QPalette::Midlight, ComboFill.lighter(107));
+    pal.setColor(QPalette::Dark, ComboFill.darker(150));
+    pal.setColor(QPalette::Shadow, ComboFill.darker(300));
+    QRect button(r.right() - 16, r.top() + 1, 16, r.height() - 2);
+    const bool sunken = opt.activeSubControls == QStyle::SC_ComboBoxArrow && (opt.state & QStyle::State_Sunken);
+    if (sunken) {
+        p.setPen(pal.color(QPalette::Dark));
+        p.setBrush(ComboFill);
+        p.drawRect(button.adjusted(0, 0, -1, -1));
+    } else {
+        // Light and face swapped, so the button stands out of the box.
+        QPalette shades(pal);
+        shades.setColor(QPalette::Button, pal.color(QPalette::Light));
+        shades.setColor(QPalette::Light, ComboFill);
+        const QBrush face(ComboFill);
+        qDrawWinButton(&p, button, shades, false, &face);
+    }
+    QStyleOption arrow(opt);
+    arrow.rect = button.adjusted(3, 3, -3, -3);
+    arrow.palette = pal;
+    arrow.state = opt.state & (QStyle::State_Enabled | QStyle::State_HasFocus);
+    if (sunken)
+        arrow.state |= QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &p, this);
+
+    if (!opt.currentText.isEmpty()) {
+        const QRect text(r.x() + 5, r.y() + 1, r.width() - 10 - button.width(), r.height() - 2);
+        p.setClipRect(text);
+        p.setPen(Theme::Text);
+        p.drawText(text, opt.textAlignment, opt.currentText);
+    }
+}
+
 void LComboBox::showPopup() {
-    // The list's frame takes the list's colour, as it did under the
-    // application's rules.
-    QWidget* frame = view()->parentWidget();
+    // The list and its frame take the list's colours; the list is made here,
+    // on its first showing.
+    QAbstractItemView* list = view();
+    if (!list->testAttribute(Qt::WA_SetPalette)) {
+        QPalette pal = list->palette();
+        pal.setColor(QPalette::Base, ComboListFill);
+        pal.setColor(QPalette::Window, ComboListFill);
+        pal.setColor(QPalette::Text, Theme::Text);
+        pal.setColor(QPalette::WindowText, Theme::Text);
+        pal.setColor(QPalette::Highlight, ComboFill);
+        pal.setColor(QPalette::HighlightedText, Theme::Text);
+        list->setPalette(pal);
+    }
+    QWidget* frame = list->parentWidget();
     if (frame && frame->palette().color(QPalette::Window) != Theme::Panel) {
         QPalette pal = frame->palette();
         pal.setColor(QPalette::Window, Theme::Panel);

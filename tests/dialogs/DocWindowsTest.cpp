@@ -173,3 +173,26 @@ TEST_F(DocWindowsTest, AtTheirFirstSizeTheyNeedNoSidewaysScrolling) {
         w->hide();
     }
 }
+
+// The pictures take their place in the column as the windows are made but are
+// drawn only when a window first shows, each at the size it was given.
+TEST_F(DocWindowsTest, PicturesAreDrawnWhenTheWindowFirstShows) {
+    std::vector<std::pair<LDocWindow*, std::vector<QLabel*>>> cases = {
+        {fmIrCode, {fmIrCode->AdvOfficeImage}},
+        {fmIrCodeEnglish, {fmIrCodeEnglish->AdvOfficeImage}},
+        {fmRs232Code, {fmRs232Code->AdvOfficeImages.begin(), fmRs232Code->AdvOfficeImages.end()}},
+        {fmRs232CodeEnglish,
+         {fmRs232CodeEnglish->AdvOfficeImages.begin(), fmRs232CodeEnglish->AdvOfficeImages.end()}}};
+    for (auto& [w, pictures] : cases) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        ASSERT_FALSE(pictures.empty());
+        for (QLabel* p : pictures) {
+            EXPECT_TRUE(p->pixmap().isNull());
+            EXPECT_FALSE(p->size().isEmpty());
+            EXPECT_LE(p->geometry().bottom(), w->Content()->height());
+        }
+        Open(w);
+        for (QLabel* p : pictures)
+            EXPECT_EQ(p->pixmap().size(), p->size());
+    }
+}

@@ -2,7 +2,11 @@
 #include "MainFixture.h"
 #include "platform/ControlsIndex.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTest>
 #include <QWheelEvent>
 
 namespace {
@@ -173,6 +177,58 @@ TEST_F(ControlsTest, ComboBoxCodeSetsAreSilentAndTheWheelIsIgnored) {
     // Refilling the words keeps the choice.
     c.SetItems({"a", "b", "c"});
     EXPECT_EQ(c.ItemIndex(), 1);
+}
+
+// The combo box builds its popup list only when it first opens, in the
+// list's own colours.
+TEST_F(ControlsTest, ComboBoxMakesItsListOnTheFirstOpening) {
+    QWidget top;
+    auto* c = new LComboBox(&top);
+    c->SetItems({"BW -6", "BL -6", "BW -12"});
+    c->setGeometry(10, 10, 84, 22);
+    top.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(c->findChildren<QAbstractItemView*>().isEmpty());
+    EXPECT_TRUE(c->styleSheet().isEmpty());
+    c->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = c->view();
+    EXPECT_EQ(list->palette().color(QPalette::Base), QColor(0x1c, 0x21, 0x29));
+    EXPECT_EQ(list->palette().color(QPalette::Text), Theme::Text);
+    c->hidePopup();
+}
+
+// The bars have no arrows: a press anywhere on the track beside the handle
+// pages, up to the very ends, and the handle keeps a least length.
+TEST_F(ControlsTest, ScrollBarsPageFromTheWholeTrack) {
+    QScrollBar bar(Qt::Vertical);
+    bar.setRange(0, 100000);
+    bar.setPageStep(100);
+    bar.resize(bar.sizeHint().width(), 200);
+    EXPECT_EQ(bar.width(), 12);
+    bar.show();
+    QApplication::processEvents();
+    QStyleOptionSlider opt;
+    opt.initFrom(&bar);
+    opt.orientation = bar.orientation();
+    opt.minimum = bar.minimum();
+    opt.maximum = bar.maximum();
+    opt.pageStep = bar.pageStep();
+    struct Case {
+        int start, y, after;
+    } cases[] = {{50000, 199, 50100}, {50000, 0, 49900}, {0, 199, 100}, {100000, 0, 99900}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.y);
+        bar.setValue(c.start);
+        opt.sliderPosition = opt.sliderValue = c.start;
+        const QRect handle =
+            bar.style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, &bar);
+        EXPECT_EQ(handle.height(), 32);
+        EXPECT_FALSE(handle.contains(6, c.y));
+        QTest::mousePress(&bar, Qt::LeftButton, {}, QPoint(6, c.y));
+        QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(6, c.y));
+        EXPECT_EQ(bar.value(), c.after);
+    }
 }
 
 TEST_F(ControlsTest, CaptionsShowDoubleAmpersandAsOne) {

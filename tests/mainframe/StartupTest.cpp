@@ -4,12 +4,14 @@
 #include "dialogs/TfmFactory.h"
 #include "dialogs/TfmInformation.h"
 #include "dialogs/TfmNetwork.h"
+#include "main/LSplash.h"
 #include "platform/Controls.h"
 #include "platform/LTimer.h"
 #include "protocol/Constants.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QImage>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -317,4 +319,30 @@ TEST(StartUpOrder, TheConnectionOfferIsCountedFromTheMainWindowsShowing) {
         DestroyWindows();
         SetPresenter(nullptr);
     }
+}
+
+// The splash lays the title and the version on its card without losing the
+// loading line or the card itself.
+TEST(Splash, TitleAndVersionOnTheCardKeepTheLoadingLine) {
+    TestApp();
+    LSplash splash;
+    splash.show();
+    QCoreApplication::processEvents();
+    const QImage bare = splash.grab().toImage();
+    splash.SetProgramName("KQS Karaoke Editor", 50);
+    splash.SetVersionX(500);
+    QCoreApplication::processEvents();
+    const QImage titled = splash.grab().toImage();
+    ASSERT_EQ(bare.size(), titled.size());
+    const auto same = [&](const QRect& r) { return bare.copy(r) == titled.copy(r); };
+    const QRect title(40, 128, 300, 40), version(490, 170, 100, 25), loading(0, 220, 140, 20);
+    EXPECT_FALSE(same(title));
+    EXPECT_FALSE(same(version));
+    EXPECT_TRUE(same(QRect(0, 0, 640, 120))); // the curve
+    EXPECT_TRUE(same(loading));
+    int lit = 0;
+    for (int y = loading.top(); y <= loading.bottom(); ++y)
+        for (int x = loading.left(); x <= loading.right(); ++x)
+            lit += qGray(titled.pixel(x, y)) > 200;
+    EXPECT_GT(lit, 20);
 }
