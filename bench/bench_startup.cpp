@@ -25,9 +25,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -134,6 +136,53 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Seconds from starting a program to the first line it prints, or a negative
+// number when it printed none.
+double SecondsToFirstLine(const QString& program, const QStringList& args) {
+    // The platform the bench was started with: a real display when it has one.
+    BenchChild run(false);
+    QProcess& child = run.process;
+    const auto t0 = Clock::now();
+    child.start(program, args);
+    QByteArray out;
+    while (!out.contains('\n') && child.waitForReadyRead(10000))
+        out += child.readAllStandardOutput();
+    const double took = std::chrono::duration<double>(Clock::now() - t0).count();
+    child.waitForFinished(10000);
+    return out.startsWith("frame") ? took : -1;
+}
+
+// The editor's first frame beside a bare window's, in turns, so that both
+// see the same machine: each timed to the line it prints at its first frame,
+// which leaves out what either does after it.
+void BM_FirstFrameBesideBareWindow(benchmark::State& state) {
+    const QString bare = QCoreApplication::applicationDirPath() + "/startup_reference";
+    std::vector<double> ratios;
+    double editorSum = 0, bareSum = 0;
+    for (auto _ : state) {
+        const double editor = SecondsToFirstLine(QCoreApplication::applicationFilePath(), {ChildFlag, "first-frame"});
+        const double reference = SecondsToFirstLine(bare, {});
+        if (editor < 0 || reference <= 0) {
+            state.SkipWithError("a child showed no frame");
+            break;
+        }
+        state.SetIterationTime(editor);
+        editorSum += editor;
+        bareSum += reference;
+        ratios.push_back(editor / reference);
+    }
+    if (ratios.empty())
+        return;
+    std::sort(ratios.begin(), ratios.end());
+    const double n = double(ratios.size());
+    state.counters["editor_ms"] = 1000 * editorSum / n;
+    state.counters["bare_ms"] = 1000 * bareSum / n;
+    state.counters["ratio_min"] = ratios.front();
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["ratio_max"] = ratios.back();
+}
+BENCHMARK(BM_FirstFrameBesideBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 } // namespace
 
