@@ -34,7 +34,7 @@ public:
     static constexpr std::uint32_t HeartbeatTimeout = 2000;
     static constexpr bool AcceptsEmptyFrames = true;
     // The port is read and written on the worker only.
-    static constexpr bool WritesOnOwnerThread = false;
+    static constexpr bool ParsesOnOwnerThread = false;
 
     static constexpr std::size_t TxCapacity = 1024;
     static constexpr std::uint32_t DefaultReplyTimeout = 800;

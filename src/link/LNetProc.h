@@ -10,6 +10,8 @@ public:
              TimerClock& clock = TimerClock::System())
         : LinkProtocol<LNet>(owner, std::move(writer), deviceAddress, clock) {}
 
+    void OnReceive(const std::uint8_t* data, std::size_t count) override { ReceiveOnOwnerThread(data, count); }
+
     // The worker makes virtual calls into this object until it stops, so it
     // stops before the object's type changes under it.
     ~LNetProc() override {

@@ -86,13 +86,6 @@ void LUsb::WriteNewFrame() {
     WriteFrame(Written_.data(), Written_.size());
 }
 
-void LUsb::WriteOnOwnerThread(const std::vector<std::uint8_t>& frame) {
-    TakeFrame(frame);
-    Rule_.OnWritten(static_cast<std::uint8_t>(WrittenByte(5)));
-    WriteFrame(Written_.data(), Written_.size());
-    WroteOnOwnerThread_ = true;
-}
-
 void LUsb::OnTimeout() {
     switch (Rule_.OnTimeout(MaxRetries())) {
     case LinkTimeoutRule::Action::None:
@@ -119,8 +112,6 @@ void LUsb::ThreadProc() {
         }
         if (*woken == RxEvent) {
             ProcessReceived();
-            if (std::exchange(WroteOnOwnerThread_, false))
-                deadline = ReplyDeadline();
             continue;
         }
         if (*woken == TxEvent) {

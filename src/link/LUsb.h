@@ -13,9 +13,10 @@ class WindowBridge;
 // Puts one frame on the wire. Called on the link's worker thread.
 using FrameWriter = std::function<void(const std::uint8_t* data, std::size_t count)>;
 
-// The lower half of the USB link (and, as LNet, of the network link): a
-// worker thread that writes the frame handed to it, waits for the reply with
-// a timeout, writes it again a limited number of times, reports a lost reply
+// The lower half of the USB link (and the base of LNet, the network link's,
+// which keeps its rules but meets its frames on the main thread): a worker
+// thread that writes the frame handed to it, waits for the reply with a
+// timeout, writes it again a limited number of times, reports a lost reply
 // to the owner window, and feeds received bytes to OnByte.
 //
 // Main thread: construction, Open, Close, Send, OnReceive, SetTimeout,
@@ -31,9 +32,8 @@ public:
     using Writer = FrameWriter;
     static constexpr std::uint32_t HeartbeatTimeout = 5000;
     static constexpr bool AcceptsEmptyFrames = false;
-    // Whether the main thread may write the next frame itself while the
-    // worker waits on the delivery of its predecessor's reply.
-    static constexpr bool WritesOnOwnerThread = false;
+    // Whether the main thread parses, delivers and writes (see LNet).
+    static constexpr bool ParsesOnOwnerThread = false;
 
     static constexpr std::uint32_t DefaultReplyTimeout = 800;
     static constexpr std::uint32_t DefaultMaxRetries = 2;
@@ -62,11 +62,6 @@ protected:
     // Worker: the message a received frame goes out in.
     [[nodiscard]] std::uint32_t FrameMessage(const std::vector<std::uint8_t>& frame);
     void CloseHandles() override;
-    // Main thread, while the worker waits on a delivered reply (and so holds
-    // Lock and is in no other step): the frame becomes the frame on the wire
-    // and is written, as the worker's own write would. The worker's reply
-    // deadline starts again when the delivery returns.
-    void WriteOnOwnerThread(const std::vector<std::uint8_t>& frame);
 
 private:
     void ThreadProc() override;
@@ -80,8 +75,4 @@ private:
     // Never held while parsing.
     std::mutex RxMutex_;
     std::deque<std::uint8_t> RxQueue_;
-
-    // Set by WriteOnOwnerThread, taken by the worker once the delivery
-    // returned; the bridge's hand-back orders the two.
-    bool WroteOnOwnerThread_ = false;
 };

@@ -88,21 +88,25 @@ template <class Base> void LinkProtocol<Base>::Queue(const std::vector<std::uint
     // The next heartbeat is due one interval after the last frame.
     if (HeartbeatTimer_)
         HeartbeatTimer_->Restart();
-    std::lock_guard lock(QueueMutex_);
-    if (!Busy_) {
-        Busy_ = true;
-        SendStart_ = Counter_.Now();
-        // Under QueueMutex_, so that a delivery cannot mark the link idle
-        // between Busy_ and the frame reaching the worker.
-        Base::Send(frame);
-    } else {
-        SendQueue_.Push(frame, force);
-    }
+    std::unique_lock lock(QueueMutex_);
     LastQueuedCode_ = frame.size() > 5 ? frame[5] : 0;
+    if (Busy_) {
+        SendQueue_.Push(frame, force);
+        return;
+    }
+    Busy_ = true;
+    SendStart_ = Counter_.Now();
+    // Deliveries run on this thread too, so none can come in between; and
+    // the write need not hold the queue.
+    if constexpr (Base::ParsesOnOwnerThread)
+        lock.unlock();
+    // Otherwise under QueueMutex_, so that a delivery cannot mark the link
+    // idle between Busy_ and the frame reaching the worker.
+    Base::Send(frame);
 }
 
 template <class Base> void LinkProtocol<Base>::SendNext() {
-    std::lock_guard lock(QueueMutex_);
+    std::unique_lock lock(QueueMutex_);
     // A second frame delivered before the worker took the last one handed
     // over (a double reply, or a frame the unit sends by itself) must not
     // overwrite it: that frame still goes out and awaits its own reply.
@@ -114,10 +118,17 @@ template <class Base> void LinkProtocol<Base>::SendNext() {
         return;
     }
     SendStart_ = Counter_.Now();
+    if constexpr (Base::ParsesOnOwnerThread)
+        lock.unlock();
     Base::Send(*next);
 }
 
 template <class Base> void LinkProtocol<Base>::DeliverFrame(const std::vector<std::uint8_t>& frame) {
+    if constexpr (Base::ParsesOnOwnerThread) {
+        // Delivered by OnReceive, which must know whether the link outlived its handler.
+        (void)DeliverOnOwnerThread(frame);
+        return;
+    }
     std::uint32_t rtt;
     {
         std::lock_guard lock(QueueMutex_);
@@ -125,44 +136,92 @@ template <class Base> void LinkProtocol<Base>::DeliverFrame(const std::vector<st
     }
     // Decided before the window sees it: the window's handler queues the next frame.
     const bool answer = RxMode_.load() == ReceiveMode::Raw || this->Answers(frame);
-    // Set on the main thread while this waits, read once the delivery returned.
-    bool wrote = false;
-    std::function<void()> after;
-    if constexpr (Base::WritesOnOwnerThread) {
-        if (answer)
-            after = [this, &wrote] { wrote = WriteNextOnOwnerThread(); };
-    }
     // False when the link is closing; the frame is then dropped.
     // Only within a run of exchanges does the worker watch the handling.
-    (void)this->Owner.Send({this->FrameMessage(frame), 0, rtt, this->Generation(), frame}, this->SpinWait(),
-                           std::move(after));
+    (void)this->Owner.Send({this->FrameMessage(frame), 0, rtt, this->Generation(), frame}, this->SpinWait());
     // A frame from another address, one the unit sends unasked, or a late
     // answer to a frame already answered leaves the frame on the wire waiting.
-    if (!answer || wrote)
+    if (!answer)
         return;
     this->MarkAnswered();
     SendNext();
 }
 
-template <class Base> bool LinkProtocol<Base>::WriteNextOnOwnerThread() {
-    if constexpr (Base::WritesOnOwnerThread) {
-        std::vector<std::uint8_t> next;
+template <class Base>
+typename LinkProtocol<Base>::AfterDelivery LinkProtocol<Base>::DeliverOnOwnerThread(const std::vector<std::uint8_t>& frame) {
+    if constexpr (Base::ParsesOnOwnerThread) {
+        std::uint32_t rtt;
         {
             std::lock_guard lock(QueueMutex_);
-            // A frame handed over past the queue goes first, on the worker.
-            if (!Busy_ || this->TxWaiting())
-                return false;
-            auto popped = SendQueue_.PopFront();
-            if (!popped)
-                return false;
-            next = std::move(*popped);
-            SendStart_ = Counter_.Now();
+            rtt = RoundTripMs(SendStart_, Counter_.Now(), Counter_.Frequency);
         }
-        this->MarkAnswered();
-        this->WriteOnOwnerThread(next);
-        return true;
+        // Answered before the window sees it: the worker's timeouts go on
+        // while the handler runs (a modal loop, say) and must find nothing
+        // to resend; a double reply inside that loop is no answer then.
+        const bool answer = this->TakeAnswer(frame, RxMode_.load() == ReceiveMode::Raw);
+        const std::weak_ptr<char> alive = Alive_;
+        WindowBridge& owner = this->Owner;
+        const auto generation = this->Generation();
+        // Dispatched at once, after whatever the bridge holds from before.
+        (void)owner.Send({this->FrameMessage(frame), 0, rtt, generation, frame});
+        if (alive.expired())
+            return AfterDelivery::Gone;
+        if (!owner.IsLive(generation))
+            return AfterDelivery::Closed;
+        // Anything else leaves the frame on the wire waiting.
+        if (answer)
+            SendNext();
+        return AfterDelivery::Open;
     } else {
-        return false;
+        (void)frame;
+        return AfterDelivery::Open;
+    }
+}
+
+template <class Base> void LinkProtocol<Base>::ReceiveOnOwnerThread(const std::uint8_t* data, std::size_t count) {
+    if constexpr (Base::ParsesOnOwnerThread) {
+        if (data == nullptr || count == 0 || !this->IsRunning())
+            return;
+        OwnerRx_.insert(OwnerRx_.end(), data, data + count);
+        // The delivery on the stack takes them, in order, once its handler is done.
+        if (OwnerDelivering_)
+            return;
+        OwnerDelivering_ = true;
+        std::vector<std::vector<std::uint8_t>> frames;
+        while (!OwnerRx_.empty()) {
+            const std::uint8_t byte = OwnerRx_.front();
+            OwnerRx_.pop_front();
+            switch (RxMode_.load()) {
+            case ReceiveMode::Framed:
+                RxFrame_.Push(byte, [&frames](const std::vector<std::uint8_t>& f) { frames.push_back(f); });
+                break;
+            case ReceiveMode::Raw:
+                RawFrame_.push_back(byte);
+                if (RawFrame_.size() >= RawChunk) {
+                    frames.emplace_back();
+                    frames.back().swap(RawFrame_);
+                }
+                break;
+            }
+            for (const auto& frame : frames) {
+                switch (DeliverOnOwnerThread(frame)) {
+                case AfterDelivery::Open:
+                    break;
+                case AfterDelivery::Closed:
+                    // What a closed link read is dropped with it.
+                    OwnerRx_.clear();
+                    OwnerDelivering_ = false;
+                    return;
+                case AfterDelivery::Gone:
+                    return;
+                }
+            }
+            frames.clear();
+        }
+        OwnerDelivering_ = false;
+    } else {
+        (void)data;
+        (void)count;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -24,7 +25,8 @@
 // after which the next queued frame is sent.
 //
 // Main thread: Open, Close, PushFrame, the heartbeat, SetHeartbeatPause.
-// Worker: OnByte, DeliverFrame, SendNext.
+// Worker: OnByte, DeliverFrame, SendNext; on a base that parses on the
+// owner's thread (the network link), those run on the main thread too.
 template <class Base> class LinkProtocol : public Base {
 public:
     enum class ReceiveMode : std::uint8_t { Raw = 0, Framed = 1 };
@@ -77,14 +79,18 @@ protected:
     void OnHeartbeat();
     void DeliverFrame(const std::vector<std::uint8_t>& frame);
     void SendNext();
-    // Main thread, while the worker waits on the delivery of a reply that
-    // answers the frame on the wire: the next queued frame is written at
-    // once, unless a frame handed over still waits for the worker. Whether
-    // it was written; if not, the worker moves on as usual.
-    bool WriteNextOnOwnerThread();
+    // Main thread, on a base that parses there (the link's OnReceive): the
+    // bytes are parsed and their frames delivered at once; bytes that come
+    // while a frame is being handled (a nested loop) follow once it has been.
+    void ReceiveOnOwnerThread(const std::uint8_t* data, std::size_t count);
 
 private:
     void Queue(const std::vector<std::uint8_t>& frame, bool force);
+    // What became of the link while a frame was handled on the main thread.
+    enum class AfterDelivery : std::uint8_t { Open, Closed, Gone };
+    // Main thread, on a base that parses there: the frame to the window, then
+    // the next queued one out. A link the handler deleted is not touched again.
+    AfterDelivery DeliverOnOwnerThread(const std::vector<std::uint8_t>& frame);
 
     TimerClock& Clock_;
     std::unique_ptr<LTimer> HeartbeatTimer_;
@@ -97,6 +103,12 @@ private:
     // Worker only, under Lock.
     FrameAssembler RxFrame_{Base::AcceptsEmptyFrames};
     std::vector<std::uint8_t> RawFrame_;
+    // Main thread, on a base that parses there: bytes not parsed yet, and
+    // whether a delivery is on the stack. Alive_ goes with the object, so
+    // that a delivery whose handler deleted the link can tell.
+    std::deque<std::uint8_t> OwnerRx_;
+    bool OwnerDelivering_ = false;
+    std::shared_ptr<char> Alive_ = std::make_shared<char>();
 
     // Guards Busy_, SendQueue_, LastQueuedCode_, SendStart_ and Counter_
     // between PushFrame (main thread) and SendNext/DeliverFrame (worker).

@@ -17,7 +17,8 @@
 // and come back is each link's own.
 //
 // Main thread: Handover, SetTimeout, SetMaxRetries. Worker: TakeNewFrame,
-// Answers, MarkAnswered, OnByte, the deadline.
+// Answers, MarkAnswered, OnByte, the deadline (the network link does these on
+// the main thread, under a lock it shares with its worker).
 class LinkWire : public LinkWorker {
 public:
     using Clock = std::chrono::steady_clock;
@@ -43,8 +44,8 @@ protected:
     [[nodiscard]] bool TxWaiting();
     // Worker: the handed frame becomes the frame on the wire.
     void TakeNewFrame();
-    // Worker's part, or the main thread's while the worker waits on a
-    // delivery: the frame becomes the frame on the wire, past the handover.
+    // The network link's main thread, under that link's own lock: the frame
+    // becomes the frame on the wire, past the handover.
     void TakeFrame(const std::vector<std::uint8_t>& frame);
     // Worker, after a frame was delivered: the frame on the wire is answered.
     void MarkAnswered() {

@@ -21,13 +21,8 @@ QString MeterLetter(int m) {
 
 // The compressor dialog's lamp follows the output it edits.
 void MirrorCompDialog(int output, bool on) {
-    if (!fmComp)
-        return;
-    const int channel = fmComp->property("Channel").toInt();
-    if (channel - 3 != output)
-        return;
-    if (auto* led = fmComp->findChild<LLedLamp*>("ilrCompLed"))
-        led->SetActive(on);
+    if (fmComp && fmComp->ilrCompLed && fmComp->GetChannel() - 3 == output)
+        fmComp->ilrCompLed->SetActive(on);
 }
 
 // The network dialogs show the unit's address and point the socket at it.
@@ -46,35 +41,47 @@ QColor TfmMain::InputOffColor() {
     return QColor(255, 255, 0);
 }
 
+void TfmMain::BindMeters() {
+    Meters.Bound = true;
+    for (int m = 0; m < LevelReply::MeterCount; ++m) {
+        const QString x = MeterLetter(m);
+        Meters.Bars[m] = Find<LProgressBar>((m < 3 ? "pbLevelBackupIn" : "pbLevelOut") + x);
+        if (m >= 3)
+            Meters.Twins[m] = Find<LProgressBar>("pbLevelBackupOut" + x);
+        Meters.Labels[m] = Find<LLabel>("Label" + x);
+    }
+    for (int i = 0; i < 4; ++i)
+        Meters.Lamps[i] = Find<LLedLamp>("ilrCompLedOut" + QString::number(i + 1));
+    int k = 0;
+    for (const char* n : {"rzbIn1", "rzbBackupIn1", "rzbIn2", "rzbBackupIn2"})
+        Meters.Inputs[k++] = Find<LBmpButton>(n);
+}
+
 void TfmMain::OnLevelReply(std::span<const std::uint8_t> payload) {
     const auto reply = DecodeLevelReply(payload);
     if (!reply)
         return;
+    if (!Meters.Bound)
+        BindMeters();
     for (int m = 0; m < LevelReply::MeterCount; ++m) {
         const LevelMeterReading& r = reply->meters[m];
-        const QString x = MeterLetter(m);
-        if (m < 3) {
-            auto* bar = Find<LProgressBar>("pbLevelBackupIn" + x);
-            if (!bar)
-                return;
-            bar->SetPosition(r.position);
-        } else {
-            auto* bar = Find<LProgressBar>("pbLevelOut" + x);
-            if (!bar)
-                return;
-            bar->SetPosition(r.position);
-            auto* twin = Find<LProgressBar>("pbLevelBackupOut" + x);
+        LProgressBar* bar = Meters.Bars[m];
+        if (!bar)
+            return;
+        bar->SetPosition(r.position);
+        if (m >= 3) {
+            LProgressBar* twin = Meters.Twins[m];
             if (!twin)
                 return;
             twin->SetPosition(r.position);
         }
-        auto* label = Find<LLabel>("Label" + x);
+        LLabel* label = Meters.Labels[m];
         if (!label)
             return;
         label->SetCaption(r.label);
     }
     for (int i = 0; i < 4; ++i) {
-        auto* led = Find<LLedLamp>("ilrCompLedOut" + QString::number(i + 1));
+        LLedLamp* led = Meters.Lamps[i];
         if (!led)
             return;
         const bool on = (reply->compBits >> i & 1) && UnitControl && UnitControl->GetComp(3 + i).ratio != 0;
@@ -83,12 +90,9 @@ void TfmMain::OnLevelReply(std::span<const std::uint8_t> payload) {
     }
     const QColor in1 = reply->inputBits & 0x02 ? InputOnColor() : InputOffColor();
     const QColor in2 = reply->inputBits & 0x04 ? InputOnColor() : InputOffColor();
-    for (const char* n : {"rzbIn1", "rzbBackupIn1"})
-        if (auto* b = Find<LBmpButton>(n))
-            b->SetCaptionColor(in1);
-    for (const char* n : {"rzbIn2", "rzbBackupIn2"})
-        if (auto* b = Find<LBmpButton>(n))
-            b->SetCaptionColor(in2);
+    for (int k = 0; k < 4; ++k)
+        if (LBmpButton* b = Meters.Inputs[k])
+            b->SetCaptionColor(k < 2 ? in1 : in2);
 
     if (reply->keyShift && UnitControl && *reply->keyShift != UnitControl->GetKeyShift()) {
         // Shown only: the model keeps its own value and nothing goes back.

@@ -33,6 +33,7 @@ class LSingleInstance;
 class LSplash;
 class Plot;
 class LMyFFTDraw;
+class LProgressBar;
 class TMyPEQGain;
 class LTransferChain;
 class LFilePresenter;
@@ -513,7 +514,16 @@ public:
     struct MeterState {
         bool UsbIpApplied = false;
         std::uint32_t ReportedUnitIp = 0;
+        // The controls every level reply sets, found by name once: the
+        // names never change, and a control that goes reads as missing.
+        bool Bound = false;
+        std::array<QPointer<LProgressBar>, 7> Bars;
+        std::array<QPointer<LProgressBar>, 7> Twins;
+        std::array<QPointer<LLabel>, 7> Labels;
+        std::array<QPointer<LLedLamp>, 4> Lamps;
+        std::array<QPointer<LBmpButton>, 4> Inputs; // rzbIn1, rzbBackupIn1, rzbIn2, rzbBackupIn2
     };
+    void BindMeters();
     MeterState Meters;
 
     // Transfers (MainTransfers.cpp, MainFileMenu.cpp; the chains keep their

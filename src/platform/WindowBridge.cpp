@@ -57,11 +57,11 @@ void WindowBridge::Enqueue(Entry entry) {
 void WindowBridge::Post(LinkMessage message) {
     if (!IsLive(message.Generation))
         return;
-    Enqueue({std::move(message), nullptr, false, {}});
+    Enqueue({std::move(message), nullptr, false});
 }
 
 void WindowBridge::PostFinal(LinkMessage message) {
-    Enqueue({std::move(message), nullptr, true, {}});
+    Enqueue({std::move(message), nullptr, true});
 }
 
 bool WindowBridge::Send(LinkMessage message) {
@@ -69,11 +69,11 @@ bool WindowBridge::Send(LinkMessage message) {
 }
 
 bool WindowBridge::Send(LinkMessage message, std::chrono::microseconds spin) {
-    return Send(std::move(message), spin, {});
-}
-
-bool WindowBridge::Send(LinkMessage message, std::chrono::microseconds spin, std::function<void()> after) {
     if (QThread::currentThread() == thread()) {
+        // What the links said before it comes first: a lost-reply report
+        // posted before a late reply is read keeps its place.
+        while (HandleNext()) {
+        }
         if (!IsLive(message.Generation))
             return false;
         Dispatch_(message);
@@ -86,7 +86,7 @@ bool WindowBridge::Send(LinkMessage message, std::chrono::microseconds spin, std
         if (!Live_.contains(generation))
             return false;
     }
-    Enqueue({std::move(message), ticket, false, std::move(after)});
+    Enqueue({std::move(message), ticket, false});
     const auto over = [&] { return ticket->Done || !Live_.contains(generation); };
     // The handler usually returns within tens of microseconds: watching for
     // that a while spares the sender a wake-up, which on a busy machine
@@ -141,9 +141,5 @@ bool WindowBridge::HandleNext() {
     } release{*this, entry.Ticket_.get()};
     // The handler may run a nested event loop that handles later messages.
     Dispatch_(entry.Message);
-    // The handler may have closed the link: a released generation's sender
-    // is let go already, and its link may be gone.
-    if (entry.After && IsLive(entry.Message.Generation))
-        entry.After();
     return true;
 }

@@ -51,12 +51,10 @@ public:
     void PostFinal(LinkMessage message);
     // Any thread. Waits until the main thread has handled the message (true),
     // or until its generation is released (false), watching for the end for
-    // spin before it sleeps. Called on the main thread it dispatches directly.
+    // spin before it sleeps. Called on the main thread it dispatches directly,
+    // after the messages queued before it.
     [[nodiscard]] bool Send(LinkMessage message);
     [[nodiscard]] bool Send(LinkMessage message, std::chrono::microseconds spin);
-    // As Send; after runs on the main thread once the handler has returned,
-    // while the sender still waits and only if its generation is still live.
-    [[nodiscard]] bool Send(LinkMessage message, std::chrono::microseconds spin, std::function<void()> after);
 
     // Messages queued and not yet handled.
     [[nodiscard]] std::size_t PendingCount() const;
@@ -72,7 +70,6 @@ private:
         LinkMessage Message;
         std::shared_ptr<Ticket> Ticket_;
         bool Final = false;
-        std::function<void()> After;
     };
 
     void Enqueue(Entry entry);

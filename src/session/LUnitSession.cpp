@@ -740,9 +740,8 @@ void LUnitSession::HidCtlDeviceDataError(LHidDevice&, const std::string& error) 
 // ------------------------------------------------------------------ network
 
 void LUnitSession::WriteNetFrame(const std::uint8_t* data, std::size_t count) {
-    // Worker thread (or the main thread, for the frame after a reply): the
-    // socket belongs to the main thread, so the bytes are handed to it
-    // there, in order.
+    // The main thread, or the worker for a resend: the socket belongs to the
+    // main thread, so the bytes are handed to it there, in order.
     {
         std::lock_guard lock(FNetFrameMutex);
         FLastNetFrame = QByteArray(reinterpret_cast<const char*>(data),
