@@ -35,7 +35,7 @@ static void InitIconResources() {
 QIcon EditorIcon() {
     InitIconResources();
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 24, 32, 48, 64})
         icon.addFile(QString(":/icons/kqs-editor-%1.png").arg(size), QSize(size, size));
     return icon;
 }
