@@ -19,8 +19,6 @@
 #include "main/TfmMain.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEvent>
 #include <QProcess>
 
 #include <benchmark/benchmark.h>
@@ -36,46 +34,32 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr const char* ChildFlag = "--startup-child";
 
-// Notes the first paint of the main window.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(QWidget* w) : FWidget(w) { QCoreApplication::instance()->installEventFilter(this); }
-    bool Seen = false;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == FWidget && e->type() == QEvent::Paint)
-            Seen = true;
-        return false;
+// The editor's entry up to the main window's construction, in main.cpp's
+// order: the application, prepared, the single-copy guard, the splash shown.
+struct PreparedApplication : LApplication {
+    PreparedApplication(int& argc, char** argv) : LApplication(argc, argv) {
+        setApplicationName("kqs-editor");
+        PrepareApplication(*this);
     }
-
-private:
-    QObject* FWidget;
 };
-
-// The editor's entry up to the main window's first frame, then its tear-down.
-int FirstFrameChild(int argc, char** argv) {
-    LApplication app(argc, argv);
-    app.setApplicationName("kqs-editor");
-    PrepareApplication(app);
+struct Entry {
+    PreparedApplication app;
     LSingleInstance guard;
     LSplash splash;
-    splash.show();
-    app.processEvents();
-    CreateMainWindow(&guard, &splash);
-    {
-        // The wait ShowMainWindowFirst makes before the secondary windows.
-        FirstPaint paint(fmMain);
-        fmMain->show();
-        QElapsedTimer wait;
-        wait.start();
-        while (!paint.Seen && wait.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        std::printf(paint.Seen ? "frame\n" : "no frame\n");
-        std::fflush(stdout);
+    Entry(int& argc, char** argv) : app(argc, argv) {
+        splash.show();
+        app.processEvents();
     }
-    splash.close();
+};
+
+// The editor's entry up to the main window's first frame, then its tear-down;
+// no secondary window is made.
+int FirstFrameChild(int argc, char** argv) {
+    Entry entry(argc, argv);
+    CreateMainWindow(&entry.guard, &entry.splash);
+    std::printf(ShowMainWindowAwaitFrame() ? "frame\n" : "no frame\n");
+    std::fflush(stdout);
+    entry.splash.close();
     DestroyWindows();
     return 0;
 }
@@ -84,18 +68,12 @@ int FirstFrameChild(int argc, char** argv) {
 // "frame" at the frame, then the main window's construction time in ms and
 // the resident memory in kB once every window exists, and ends.
 int Child(int argc, char** argv) {
-    LApplication app(argc, argv);
-    app.setApplicationName("kqs-editor");
-    PrepareApplication(app);
-    LSingleInstance guard;
-    LSplash splash;
-    splash.show();
-    app.processEvents();
+    Entry entry(argc, argv);
     const auto c0 = Clock::now();
-    CreateMainWindow(&guard, &splash);
+    CreateMainWindow(&entry.guard, &entry.splash);
     const double construct = std::chrono::duration<double, std::milli>(Clock::now() - c0).count();
     bool seen = false;
-    ShowMainWindowFirst(&splash, [&] {
+    ShowMainWindowFirst(&entry.splash, [&] {
         seen = true;
         std::printf("frame\n");
         std::fflush(stdout);

@@ -145,6 +145,18 @@ private:
 
 } // namespace
 
+bool ShowMainWindowAwaitFrame() {
+    FirstPaint paint(fmMain);
+    fmMain->show();
+    // Input waits in the queue until the secondary windows exist.
+    QElapsedTimer wait;
+    wait.start();
+    while (!paint.Seen && wait.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return paint.Seen;
+}
+
 void ShowMainWindowFirst(LSplash* splash, const std::function<void()>& firstFrame, TimerClock& clock) {
     // The start-up connection opens windows made below; timers run while the
     // first frame is awaited, so it waits until they exist.
@@ -153,16 +165,7 @@ void ShowMainWindowFirst(LSplash* splash, const std::function<void()>& firstFram
     if (connectDue)
         startConnect->stop();
     const std::chrono::milliseconds shownAt = clock.Now();
-    {
-        FirstPaint paint(fmMain);
-        fmMain->show();
-        // Input waits in the queue until the secondary windows exist.
-        QElapsedTimer wait;
-        wait.start();
-        while (!paint.Seen && wait.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    ShowMainWindowAwaitFrame();
     if (firstFrame)
         firstFrame();
     CreateSecondaryWindows();

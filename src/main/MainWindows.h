@@ -20,6 +20,9 @@ void CreateMainWindow(LSingleInstance* guard = nullptr, LSplash* splash = nullpt
 // the showing, as `clock` counts it.
 void ShowMainWindowFirst(LSplash* splash, const std::function<void()>& firstFrame = {},
                          TimerClock& clock = TimerClock::System());
+// Shows fmMain and waits, input held back, until its first frame is out
+// (at most 2 s); whether it came.
+bool ShowMainWindowAwaitFrame();
 // Creates only the secondary windows (fmMain exists already).
 void CreateSecondaryWindows();
 // Destroys them all, secondary windows first; the references become null.
