@@ -7,6 +7,7 @@ bool LNet::Open() {
         std::lock_guard lock(WireMutex_);
         Deadline_ = ReplyDeadline();
         WakeAt_ = Clock::time_point::max();
+        Held_ = 0;
     }
     return LUsb::Open();
 }
@@ -33,6 +34,20 @@ void LNet::Send(const std::vector<std::uint8_t>& frame) {
     LNet::Send(frame.data(), frame.size());
 }
 
+void LNet::HoldTimeouts() {
+    std::lock_guard lock(WireMutex_);
+    ++Held_;
+}
+
+void LNet::ReleaseTimeouts() {
+    std::lock_guard lock(WireMutex_);
+    if (Held_ == 0 || --Held_ > 0)
+        return;
+    Deadline_ = ReplyDeadline();
+    if (Deadline_ < WakeAt_)
+        Events_.Signal(TxEvent);
+}
+
 bool LNet::TakeAnswer(const std::vector<std::uint8_t>& frame, bool any) {
     std::lock_guard lock(WireMutex_);
     if (!any && !Answers(frame))
@@ -47,7 +62,8 @@ void LNet::ThreadProc() {
         {
             std::lock_guard lock(WireMutex_);
             if (Clock::now() >= Deadline_) {
-                switch (Rule_.OnTimeout(MaxRetries())) {
+                // A handler running: the reply may be waiting behind it.
+                switch (Held_ > 0 ? LinkTimeoutRule::Action::None : Rule_.OnTimeout(MaxRetries())) {
                 case LinkTimeoutRule::Action::None:
                     break;
                 case LinkTimeoutRule::Action::Resend:

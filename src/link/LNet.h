@@ -25,6 +25,13 @@ public:
     // Main thread: the protocol layer parses and delivers the bytes there.
     void OnReceive(const std::uint8_t* data, std::size_t count) override = 0;
 
+    // Main thread: around a received frame's handler. Replies read while it
+    // runs (a modal loop, say) wait behind it, so the reply timeouts wait
+    // too, as they did while the worker waited on the handler; the frame on
+    // the wire then gets its whole timeout again.
+    void HoldTimeouts();
+    void ReleaseTimeouts();
+
 protected:
     // Main thread: whether a received frame answers the frame on the wire
     // (any frame does when any is set); from then on it is answered.
@@ -40,4 +47,7 @@ private:
     Clock::time_point Deadline_{};
     // Until when the worker sleeps: a deadline before it wakes the worker.
     Clock::time_point WakeAt_ = Clock::time_point::max();
+    // Handlers running: while any does, a deadline passes without a resend
+    // or a report.
+    int Held_ = 0;
 };

@@ -155,17 +155,18 @@ typename LinkProtocol<Base>::AfterDelivery LinkProtocol<Base>::DeliverOnOwnerThr
             std::lock_guard lock(QueueMutex_);
             rtt = RoundTripMs(SendStart_, Counter_.Now(), Counter_.Frequency);
         }
-        // Answered before the window sees it: the worker's timeouts go on
-        // while the handler runs (a modal loop, say) and must find nothing
-        // to resend; a double reply inside that loop is no answer then.
+        // Answered before the window sees it: a double reply inside the
+        // handler's own loop is no answer then.
         const bool answer = this->TakeAnswer(frame, RxMode_.load() == ReceiveMode::Raw);
         const std::weak_ptr<char> alive = Alive_;
         WindowBridge& owner = this->Owner;
         const auto generation = this->Generation();
         // Dispatched at once, after whatever the bridge holds from before.
+        this->HoldTimeouts();
         (void)owner.Send({this->FrameMessage(frame), 0, rtt, generation, frame});
         if (alive.expired())
             return AfterDelivery::Gone;
+        this->ReleaseTimeouts();
         if (!owner.IsLive(generation))
             return AfterDelivery::Closed;
         // Anything else leaves the frame on the wire waiting.

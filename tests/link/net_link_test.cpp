@@ -148,6 +148,33 @@ TEST_F(NetLinkTest, BytesReadInsideAHandlerFollowIt) {
     EXPECT_EQ(Frames()[2].Data, c);
 }
 
+// The frame on the wire's reply, read while another frame's handler runs a
+// nested loop, waits behind that handler: its timeouts wait too, so the
+// frame is neither sent again nor reported lost.
+TEST_F(NetLinkTest, AReplyHeldBehindAHandlerIsNoTimeout) {
+    const Bytes store = UnitCommand(33, {1}); // must not run twice
+    const Bytes unasked = UnitReply(65, {0});
+    Owner.OnMessage = [&](const LinkMessage& m) {
+        if (m.Msg != WM_LINK_FRAME || m.Data != unasked)
+            return;
+        Read(ReplyTo(store));
+        PumpFor(100ms); // twenty timeouts
+    };
+    Link->SetTimeout(5);
+    Link->SetMaxRetries(1);
+    ASSERT_TRUE(Link->Open());
+    Link->PushFrame(store, true);
+    ASSERT_EQ(Wire.Count(), 1u);
+    Link->OnReceive(unasked.data(), unasked.size());
+    ASSERT_EQ(Frames().size(), 2u);
+    EXPECT_EQ(Frames()[1].Data, ReplyTo(store));
+    EXPECT_EQ(Wire.Count(), 1u);
+    EXPECT_FALSE(Link->Busy());
+    PumpFor(30ms); // the late timeouts the handler's loop may have left
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(Wire.Count(), 1u);
+}
+
 TEST_F(NetLinkTest, AHandlerThatClosesOrDeletesTheLinkEndsItsRead) {
     for (const bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "deleted" : "closed");
