@@ -18,13 +18,15 @@ LTextTable LTextTable::FromFile(const QString& path) {
 QString LTextTable::Lookup(const QString& id) const {
     if (FLines.isEmpty())
         return {};
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < FLines.size(); ++i) {
-        if (FLines[i].compare(id, Qt::CaseInsensitive) == 0) {
-            index = i;
-            break;
+    if (FFirst.isEmpty()) {
+        FFirst.reserve(FLines.size());
+        for (qsizetype i = 0; i < FLines.size(); ++i) {
+            QString key = FLines[i].toCaseFolded();
+            if (!FFirst.contains(key))
+                FFirst.insert(std::move(key), i);
         }
     }
+    const qsizetype index = FFirst.value(id.toCaseFolded(), -1);
     // An id on the very last line has no text after it: read nothing past the end.
     if (index + 1 >= FLines.size())
         return {};

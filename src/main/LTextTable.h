@@ -3,6 +3,7 @@
 // "//" comment lines. A lookup finds the first line of the whole table equal
 // to the id (letter case aside) and returns the line after it; an id the
 // table lacks returns line 0.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -17,4 +18,7 @@ public:
 
 private:
     QStringList FLines;
+    // Each line, case-folded, to the index of its first occurrence; made at
+    // the first lookup, since the language pass looks up every id at once.
+    mutable QHash<QString, qsizetype> FFirst;
 };
