@@ -70,8 +70,7 @@ void LClientSocket::SetActive(bool active) {
             (void)Socket_->waitForDisconnected(CloseWaitMs);
     }
     Socket_->abort();
-    std::lock_guard lock(PendingMutex_);
-    Pending_.clear();
+    DropPending();
 }
 
 std::int64_t LClientSocket::SendBuf(const std::uint8_t* data, std::size_t count) {
@@ -115,6 +114,11 @@ void LClientSocket::FlushPending() {
     }
     for (const auto& bytes : batch)
         (void)SendBuf(bytes.data(), bytes.size());
+}
+
+void LClientSocket::DropPending() {
+    std::lock_guard lock(PendingMutex_);
+    Pending_.clear();
 }
 
 void LClientSocket::ReadAll() {

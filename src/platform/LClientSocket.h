@@ -49,6 +49,8 @@ public:
     void SendFromAnyThread(std::vector<std::uint8_t> bytes);
     // Main thread: writes what other threads handed over.
     void FlushPending();
+    // Main thread: forgets what was handed over and not yet written.
+    void DropPending();
 
 private:
     void ReadAll();

@@ -155,6 +155,10 @@ void LUnitSession::CloseLink() {
     // Closing always comes before destroying; a lent link is its owner's to close.
     std::unique_ptr<IUnitLink> link = std::move(FLink);
     link->Close();
+    // A resend its worker handed to the socket, not yet written, belongs to
+    // the link that closed: the unit must not meet it on the next one.
+    if (FSocket)
+        FSocket->DropPending();
 }
 
 void LUnitSession::ForgetLinkState() {

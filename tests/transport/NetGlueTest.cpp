@@ -2,6 +2,11 @@
 #include "TransportFixture.h"
 
 #include "platform/LClientSocket.h"
+#include "protocol/Commands.h"
+#include "support/UnitFrames.h"
+
+#include <algorithm>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -112,6 +117,22 @@ TEST_F(NetGlueTest, TheLastCommandBeforeTheCloseStillGoesOut) {
     PumpFor(20ms);
     ASSERT_EQ(server.Received.size(), 9u);
     EXPECT_EQ(server.Received[5], 17);
+}
+
+// A worker's resend goes to the socket through this thread's event loop. If
+// the link closes and the next one opens before the loop comes round, the
+// next link's first frame must be the first thing the unit reads.
+TEST_F(NetGlueTest, AResendLeftByAClosedLinkNeverReachesTheNextOne) {
+    std::thread worker([] { fmMain->Session().WriteNetFrame(Heartbeat.data(), Heartbeat.size()); });
+    worker.join();
+    fmMain->Session().Connect(LinkKind::Network);
+    const Bytes scan = PackFrame(0, std::uint8_t(fmMain->Session().Conn().DeviceAddress), MCS_SCAN);
+    ASSERT_TRUE(WaitFor([&] { return server.Received.size() >= scan.size(); }));
+    PumpFor(20ms);
+    EXPECT_EQ(Bytes(server.Received.begin(), server.Received.begin() + std::ptrdiff_t(scan.size())), scan);
+    EXPECT_TRUE(std::search(server.Received.begin(), server.Received.end(), Heartbeat.begin(), Heartbeat.end()) ==
+                server.Received.end())
+        << "the closed link's resend reached the unit";
 }
 
 TEST_F(NetGlueTest, AFrameThatFollowsAReplyKeepsItsTimeoutAndResend) {
